@@ -1,0 +1,4 @@
+// Placeholder until the setup hook lands.
+#include "VorlaneApp.h"
+
+void VorlaneApp::setup() {}

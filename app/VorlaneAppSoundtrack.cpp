@@ -1,0 +1,4 @@
+// Placeholder until the soundtrack lands.
+#include "VorlaneApp.h"
+
+void VorlaneApp::restartSoundtrack() {}

@@ -1,0 +1,4 @@
+// Placeholder until the update hook lands.
+#include "VorlaneApp.h"
+
+void VorlaneApp::update() {}

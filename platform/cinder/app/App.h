@@ -1,0 +1,101 @@
+// The kit's application base: hooks, event handlers, quit, window size, clock and resources.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../DataSource.h"
+#include "../Exception.h"
+#include "KeyEvent.h"
+#include "MouseEvent.h"
+#include "Renderer.h"
+
+union SDL_Event;
+
+namespace cinder::app {
+
+class ResourceLoadExc : public cinder::Exception {
+  public:
+    ResourceLoadExc(int id, const std::string& type);
+};
+
+using CallbackId = unsigned int;
+
+class App {
+  public:
+    // Seconds of a steady clock; tests replace it before the application is made.
+    using Clock = std::function<double()>;
+    static void setClock(Clock clock);
+    static double clockNow();
+
+    App();
+    virtual ~App();
+
+    // Hooks, in the kit's order.
+    virtual void setup() {}
+    virtual void shutdown() {}
+    virtual void update() {}
+    virtual void draw() {}
+    virtual void mouseDown(MouseEvent) {}
+    virtual void mouseUp(MouseEvent) {}
+    virtual void mouseWheel(MouseEvent) {}
+    virtual void mouseMove(MouseEvent) {}
+    virtual void mouseDrag(MouseEvent) {}
+    virtual void keyDown(KeyEvent) {}
+    virtual void keyUp(KeyEvent) {}
+    virtual void resize(ResizeEvent);
+    virtual void fileDrop(FileDropEvent) {}
+
+    // Sets the quit request; the main loop ends after the pass in progress.
+    void quit();
+    bool isQuitRequested() const { return mQuitRequested; }
+
+    int getWindowWidth() const { return mWindowWidth; }
+    int getWindowHeight() const { return mWindowHeight; }
+    // Seconds since this object was constructed.
+    double getElapsedSeconds() const;
+    // Stores nothing once the loop runs: the pace is fixed from the settings when the loop starts.
+    void setFrameRate(float frameRate);
+    float getFrameRate() const { return mFrameRate; }
+    const std::vector<std::string>& getArgs() const { return mArgs; }
+    const RendererRef& getRenderer() const { return mRenderer; }
+
+    // Resource compiled into the executable, by number and type name.
+    static DataSourceBufferRef loadResource(int id, const std::string& type);
+
+    // Handlers see events before the hooks, in order of registration; one returning true takes it.
+    CallbackId registerKeyDown(std::function<bool(KeyEvent)> handler);
+    CallbackId registerKeyUp(std::function<bool(KeyEvent)> handler);
+    CallbackId registerMouseDown(std::function<bool(MouseEvent)> handler);
+    CallbackId registerMouseUp(std::function<bool(MouseEvent)> handler);
+    CallbackId registerMouseWheel(std::function<bool(MouseEvent)> handler);
+    CallbackId registerMouseMove(std::function<bool(MouseEvent)> handler);
+    CallbackId registerMouseDrag(std::function<bool(MouseEvent)> handler);
+    CallbackId registerResize(std::function<bool(ResizeEvent)> handler);
+    // Every native event before it is translated; returning true takes it (keys and mouse only).
+    CallbackId registerNativeEvent(std::function<bool(const SDL_Event&)> handler);
+    void unregister(CallbackId id);
+
+    // The application being run, or null.
+    static App* get();
+
+  protected:
+    // The kit's internals (window, loop, dispatch) live in the launch; they reach these fields.
+    friend struct AppRunner;
+
+    bool mQuitRequested = false;
+    int mWindowWidth = 0;
+    int mWindowHeight = 0;
+    float mFrameRate = 60.0f;
+    bool mLoopRunning = false;
+    double mStartSeconds = 0.0;
+    std::vector<std::string> mArgs;
+    RendererRef mRenderer;
+
+    struct Handlers;
+    std::unique_ptr<Handlers> mHandlers;
+};
+
+} // namespace cinder::app

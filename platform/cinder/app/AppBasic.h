@@ -1,0 +1,62 @@
+// The kit's basic application: settings record, launch and the full-screen main loop.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "App.h"
+
+namespace cinder::app {
+
+class AppBasic : public App {
+  public:
+    class Settings {
+      public:
+        void setWindowSize(int width, int height) { mWindowWidth = width; mWindowHeight = height; }
+        void setFullScreenSize(int width, int height) { mFullScreenWidth = width; mFullScreenHeight = height; }
+        void setFrameRate(float frameRate) { mFrameRate = frameRate; }
+        void setTitle(const std::string& title) { mTitle = title; }
+        void setFullScreen(bool fullScreen) { mFullScreen = fullScreen; }
+        void setShouldQuit(bool shouldQuit) { mShouldQuit = shouldQuit; }
+
+        int getWindowWidth() const { return mWindowWidth; }
+        int getWindowHeight() const { return mWindowHeight; }
+        int getFullScreenWidth() const { return mFullScreenWidth; }
+        int getFullScreenHeight() const { return mFullScreenHeight; }
+        float getFrameRate() const { return mFrameRate; }
+        const std::string& getTitle() const { return mTitle; }
+        bool isFullScreen() const { return mFullScreen; }
+        bool getShouldQuit() const { return mShouldQuit; }
+
+      private:
+        int mWindowWidth = 640, mWindowHeight = 480;
+        int mFullScreenWidth = 0, mFullScreenHeight = 0;
+        float mFrameRate = 60.0f;
+        std::string mTitle;
+        bool mFullScreen = false;
+        bool mShouldQuit = false;
+    };
+
+    AppBasic() = default;
+
+    virtual void prepareSettings(Settings*) {}
+    virtual void touchesBegan(TouchEvent) {}
+    virtual void touchesMoved(TouchEvent) {}
+    virtual void touchesEnded(TouchEvent) {}
+
+    const Settings& getSettings() const { return mSettings; }
+
+    // Launch: takes over the application and the renderer, runs the whole demo and returns when
+    // it has ended (display mode restored, window destroyed, application deleted).
+    static void prepareLaunch();
+    static void executeLaunch(AppBasic* app, RendererRef renderer, const char* title);
+    static void cleanupLaunch();
+
+    // Test hook: called after each draw, before the buffers are swapped (pixels can be read back).
+    static void setFrameObserver(std::function<void(AppBasic&)> observer);
+
+  protected:
+    Settings mSettings;
+};
+
+} // namespace cinder::app
