@@ -54,6 +54,10 @@ class AppBasic : public App {
 
     // Test hook: called after each draw, before the buffers are swapped (pixels can be read back).
     static void setFrameObserver(std::function<void(AppBasic&)> observer);
+    // Test hook: when set, the launch hands the application to it in place of opening the window
+    // and running the loop; the application is deleted afterwards all the same.
+    using LaunchHandler = std::function<void(AppBasic& app, const RendererRef& renderer, const std::string& title)>;
+    static void setLaunchHandler(LaunchHandler handler);
 
   protected:
     Settings mSettings;
