@@ -51,6 +51,10 @@ constexpr bool IS_INTRESOURCE(const T* p) { return (UINT_PTR(p) >> 16) == 0; }
 
 // Messages and notifications.
 constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_SETFOCUS = 0x0007;
+constexpr UINT WM_GETTEXT = 0x000D;
+constexpr UINT WM_GETTEXTLENGTH = 0x000E;
+constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT LB_ADDSTRING = 0x0180;
@@ -60,13 +64,27 @@ constexpr UINT LB_GETTEXT = 0x0189;
 constexpr UINT LB_GETTEXTLEN = 0x018A;
 constexpr UINT LB_GETCOUNT = 0x018B;
 constexpr UINT LB_SETCURSEL = 0x0186;
+constexpr UINT LB_RESETCONTENT = 0x0184;
+constexpr UINT LB_SETSEL = 0x0185;
 constexpr int LB_ERR = -1;
+constexpr UINT BM_GETCHECK = 0x00F0;
+constexpr UINT BM_SETCHECK = 0x00F1;
+constexpr WPARAM BST_UNCHECKED = 0;
+constexpr WPARAM BST_CHECKED = 1;
 constexpr WORD LBN_SELCHANGE = 1;
 constexpr WORD LBN_DBLCLK = 2;
 constexpr WORD BN_CLICKED = 0;
 
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
+
+// Virtual keys the dialog manager's keyboard handling knows.
+constexpr WPARAM VK_TAB = 0x09;
+constexpr WPARAM VK_RETURN = 0x0D;
+constexpr WPARAM VK_ESCAPE = 0x1B;
+constexpr WPARAM VK_SPACE = 0x20;
+constexpr WPARAM VK_UP = 0x26;
+constexpr WPARAM VK_DOWN = 0x28;
 
 // Window, dialog and control styles.
 constexpr DWORD WS_POPUP = 0x80000000;
@@ -100,6 +118,7 @@ constexpr WORD RT_ICON = 3;
 constexpr WORD RT_DIALOG = 5;
 constexpr WORD RT_GROUP_ICON = 14;
 constexpr WORD RT_MANIFEST = 24;
+constexpr WORD LANG_NEUTRAL = 0;
 
 // Global memory.
 constexpr UINT GMEM_FIXED = 0x0000;
@@ -111,6 +130,8 @@ HGLOBAL GlobalFree(HGLOBAL block);
 // Resources compiled into the executable (see resources/resources.list).
 HMODULE GetModuleHandleW(LPCWSTR moduleName);
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
+HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
+HRSRC FindResourceExW(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language);
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL loaded);
 DWORD SizeofResource(HMODULE module, HRSRC resource);

@@ -1,0 +1,9 @@
+# Resource look-up: a small fixture table, no table at all, and the real table of sunmaze.
+add_executable(win32_resource_lookup_test ${CMAKE_CURRENT_LIST_DIR}/ResourceLookupTest.cpp)
+target_link_libraries(win32_resource_lookup_test PRIVATE win32 GTest::gtest_main)
+sunmaze_add_resource_table(win32_resource_lookup_test ${CMAKE_CURRENT_LIST_DIR}/fixtures/resources.list)
+gtest_discover_tests(win32_resource_lookup_test TEST_PREFIX win32.)
+
+add_executable(win32_no_table_test ${CMAKE_CURRENT_LIST_DIR}/NoTableTest.cpp)
+target_link_libraries(win32_no_table_test PRIVATE win32 GTest::gtest_main)
+gtest_discover_tests(win32_no_table_test TEST_PREFIX win32.)
