@@ -13,6 +13,7 @@
 #include "Renderer.h"
 
 union SDL_Event;
+struct SDL_Window;
 
 namespace cinder::app {
 
@@ -25,7 +26,8 @@ using CallbackId = unsigned int;
 
 class App {
   public:
-    // Seconds of a steady clock; tests replace it before the application is made.
+    // Seconds of a steady clock; tests replace it before the application is made. An empty
+    // clock puts the steady clock back.
     using Clock = std::function<double()>;
     static void setClock(Clock clock);
     static double clockNow();
@@ -56,11 +58,15 @@ class App {
     int getWindowHeight() const { return mWindowHeight; }
     // Seconds since this object was constructed.
     double getElapsedSeconds() const;
-    // Stores nothing once the loop runs: the pace is fixed from the settings when the loop starts.
+    // The main loop takes its pace from the settings once, when it starts; a later change is
+    // recorded here but does not alter that pace.
     void setFrameRate(float frameRate);
     float getFrameRate() const { return mFrameRate; }
     const std::vector<std::string>& getArgs() const { return mArgs; }
     const RendererRef& getRenderer() const { return mRenderer; }
+    // The window and its OpenGL context (an SDL_GLContext) while the launch runs, else null.
+    SDL_Window* getNativeWindow() const { return mNativeWindow; }
+    void* getGlContext() const { return mGlContext; }
 
     // Resource compiled into the executable, by number and type name.
     static DataSourceBufferRef loadResource(int id, const std::string& type);
@@ -78,7 +84,7 @@ class App {
     CallbackId registerNativeEvent(std::function<bool(const SDL_Event&)> handler);
     void unregister(CallbackId id);
 
-    // The application being run, or null.
+    // The application most recently constructed and not yet destroyed, or null.
     static App* get();
 
   protected:
@@ -93,6 +99,8 @@ class App {
     double mStartSeconds = 0.0;
     std::vector<std::string> mArgs;
     RendererRef mRenderer;
+    SDL_Window* mNativeWindow = nullptr;
+    void* mGlContext = nullptr;
 
     struct Handlers;
     std::unique_ptr<Handlers> mHandlers;

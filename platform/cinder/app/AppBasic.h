@@ -53,6 +53,7 @@ class AppBasic : public App {
     static void cleanupLaunch();
 
     // Test hook: called after each draw, before the buffers are swapped (pixels can be read back).
+    // An empty observer removes it.
     static void setFrameObserver(std::function<void(AppBasic&)> observer);
     // Test hook: when set, the launch hands the application to it in place of opening the window
     // and running the loop; the application is deleted afterwards all the same.
@@ -60,6 +61,7 @@ class AppBasic : public App {
     static void setLaunchHandler(LaunchHandler handler);
 
   protected:
+    friend struct AppRunner;
     Settings mSettings;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 namespace cinder::app {
 
@@ -17,6 +18,8 @@ class RendererGl : public Renderer {
     enum { AA_NONE = 0, AA_MSAA_2, AA_MSAA_4, AA_MSAA_6, AA_MSAA_8, AA_MSAA_16 };
     explicit RendererGl(int antiAliasing = AA_MSAA_16) : mAntiAliasing(antiAliasing) {}
     int getAntiAliasing() const { return mAntiAliasing; }
+    // Sample counts to ask for, best first, ending with 0 (no multisampling).
+    std::vector<int> getSampleCountsToTry() const;
     // The sample count the window was finally made with (0 until a window exists).
     int getSamples() const { return mSamples; }
     void setSamples(int samples) { mSamples = samples; }

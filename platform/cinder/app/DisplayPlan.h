@@ -1,0 +1,25 @@
+// How a full-screen request is met with the modes the display offers.
+#pragma once
+
+#include <vector>
+
+namespace cinder::app {
+
+struct DisplayModeInfo {
+    int width;
+    int height;
+    int bytesPerPixel;
+    int refreshRate;
+};
+
+struct DisplayPlan {
+    // True: switch the display to modes[modeIndex] and open a full-screen window on it.
+    // False: leave the display alone and cover W x H at (0, 0) with a borderless window.
+    bool switchMode = false;
+    int modeIndex = -1;
+};
+
+// Only a mode of exactly W x H will do; among those, 32-bit ones first, then the highest refresh.
+DisplayPlan planFullScreen(int width, int height, const std::vector<DisplayModeInfo>& modes);
+
+} // namespace cinder::app
