@@ -1,0 +1,143 @@
+// The fill thread keeps at most three buffers queued on the voice. It waits for the engine's
+// buffer-end signal in a loop rather than once: a signal left over from a buffer that ended while
+// it was decoding would otherwise let it overwrite a buffer that is still queued.
+#include "audio/Track.h"
+
+#include <algorithm>
+
+namespace cinder::audio {
+
+Track::Track() = default;
+
+Track::Track(SourceRef source, EngineRef engine) : mSource(std::move(source)), mEngine(std::move(engine)) {
+    if (!mSource)
+        throw IoExc("a track needs a source: no decoder accepted the audio data");
+    mLoader = mSource->createLoader(mEngine->getSampleRate(), mEngine->getChannelCount());
+    const uint32_t named = mLoader->getMaxPieceFrames();
+    mPieceFrames = named != 0 ? named : kDefaultPieceFrames;
+    for (auto& buffer : mBuffers)
+        buffer.assign(std::size_t(mPieceFrames) * mEngine->getChannelCount(), 0);
+    mVoice = mEngine->createVoice([this] { bufferEnded(); });
+}
+
+Track::~Track() {
+    stop();
+    // The voice goes first: after this the engine no longer calls back into the track.
+    mVoice.reset();
+}
+
+void Track::play() {
+    std::lock_guard threadLock(mThreadMutex);
+    if (!mVoice || mIsPlaying.load())
+        return;
+    if (mFillThread.joinable())
+        mFillThread.join();
+    mIsPlaying.store(true);
+    mFilling.store(true);
+    mFillThread = std::thread(&Track::fill, this);
+    mVoice->start();
+}
+
+void Track::stop() {
+    std::lock_guard threadLock(mThreadMutex);
+    bool playing = true;
+    if (mVoice && mIsPlaying.compare_exchange_strong(playing, false)) {
+        mVoice->stop();
+        bufferEnded();
+        if (mFillThread.joinable())
+            mFillThread.join();
+        mVoice->flush();
+        return;
+    }
+    // Stopped by the end of the data: the fill thread may still be on its way out.
+    if (mFillThread.joinable())
+        mFillThread.join();
+}
+
+PcmBuffer32fRef Track::getPcmBuffer() {
+    std::lock_guard lock(mPcmBufferMutex);
+    return mPcmBuffer;
+}
+
+uint32_t Track::getQueuedBufferCount() const { return mVoice ? mVoice->getQueuedCount() : 0; }
+
+void Track::bufferEnded() {
+    {
+        std::lock_guard lock(mEventMutex);
+        mEventSet = true;
+    }
+    mEventCondition.notify_one();
+}
+
+void Track::waitForBufferEnd() {
+    while (mIsPlaying.load() && mVoice->getQueuedCount() >= kBufferCount) {
+        std::unique_lock lock(mEventMutex);
+        mEventCondition.wait(lock, [this] { return mEventSet; });
+        mEventSet = false;
+    }
+}
+
+void Track::haltVoice() {
+    bool playing = true;
+    if (!mIsPlaying.compare_exchange_strong(playing, false))
+        return;
+    mVoice->stop();
+    bufferEnded();
+    mVoice->flush();
+}
+
+void Track::fill() {
+    uint32_t index = 0;
+    try {
+        for (;;) {
+            waitForBufferEnd();
+            if (!mIsPlaying.load())
+                break;
+            std::vector<int16_t>& buffer = mBuffers[index];
+            const uint32_t frames = mLoader->loadPiece(buffer.data(), mPieceFrames);
+            if (frames == 0) {
+                haltVoice();
+                break;
+            }
+            mVoice->submit(buffer.data(), frames);
+            if (mIsPcmBuffering.load())
+                appendToPcmBlocks(buffer.data(), frames);
+            index = (index + 1) % kBufferCount;
+        }
+    } catch (...) {
+        // A decoder that fails mid-stream ends the track like the end of its data.
+        haltVoice();
+    }
+    mFilling.store(false);
+}
+
+void Track::appendToPcmBlocks(const int16_t* samples, uint32_t frames) {
+    const uint16_t channels = mEngine->getChannelCount();
+    auto beginBlock = [&] {
+        auto fresh = std::make_shared<PcmBuffer32f>(kPcmBlockFrames, channels);
+        std::lock_guard lock(mPcmBufferMutex);
+        if (mCurrentBlock)
+            mPcmBuffer = std::move(mCurrentBlock);
+        mCurrentBlock = std::move(fresh);
+    };
+    // A piece goes into one block whole; only a piece longer than a block is split across blocks.
+    if (!mCurrentBlock || mCurrentBlock->getSampleCount() + frames > kPcmBlockFrames)
+        beginBlock();
+    uint32_t done = 0;
+    while (done < frames) {
+        const uint32_t room = kPcmBlockFrames - mCurrentBlock->getSampleCount();
+        if (room == 0) {
+            beginBlock();
+            continue;
+        }
+        const uint32_t n = std::min(room, frames - done);
+        float* to = mCurrentBlock->end();
+        const int16_t* from = samples + std::size_t(done) * channels;
+        for (std::size_t i = 0; i < std::size_t(n) * channels; ++i)
+            to[i] = pcmSampleToFloat(from[i]);
+        mCurrentBlock->advance(n);
+        done += n;
+    }
+}
+
+} // namespace cinder::audio

@@ -1,0 +1,85 @@
+// A source played through the output: a source voice fed by a fill thread that decodes ahead,
+// and optionally cuts what it decodes into blocks of float samples for analysis.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "audio/Engine.h"
+#include "audio/Io.h"
+#include "audio/PcmBuffer.h"
+
+namespace cinder::audio {
+
+// A 16-bit sample as a block stores it: silence is 0.5, full scale runs from just below 0 to 1.
+inline float pcmSampleToFloat(int16_t sample) { return float((double(sample) / 32767.0 + 1.0) * 0.5); }
+
+class Track {
+  public:
+    static constexpr uint32_t kBufferCount = 3;
+    static constexpr uint32_t kDefaultPieceFrames = 2048;
+    static constexpr uint32_t kPcmBlockFrames = 2500;
+
+    // Opens a decoder for the engine's rate and channel count; the track starts stopped.
+    Track(SourceRef source, EngineRef engine);
+    virtual ~Track();
+    Track(const Track&) = delete;
+    Track& operator=(const Track&) = delete;
+
+    void play();
+    // Returns once playback has stopped and the fill thread has ended; then the queue is dropped.
+    void stop();
+    virtual bool isPlaying() const { return mIsPlaying.load(); }
+
+    // Read by the fill thread once per decoded piece.
+    void enablePcmBuffering(bool enable) { mIsPcmBuffering.store(enable); }
+    virtual bool isPcmBuffering() const { return mIsPcmBuffering.load(); }
+    // The most recent completed block; empty until a second block has been begun.
+    virtual PcmBuffer32fRef getPcmBuffer();
+
+    // Whether the fill thread is still at work (it may end a moment after the playing flag drops).
+    bool isFilling() const { return mFilling.load(); }
+    uint32_t getQueuedBufferCount() const;
+
+  protected:
+    // For stand-ins that answer the queries themselves: no source, no voice, never plays.
+    Track();
+
+  private:
+    void fill();
+    void bufferEnded();
+    void waitForBufferEnd();
+    void appendToPcmBlocks(const int16_t* samples, uint32_t frames);
+    void haltVoice();
+
+    SourceRef mSource;
+    EngineRef mEngine;
+    std::unique_ptr<Loader> mLoader;
+    uint32_t mPieceFrames = 0;
+    std::array<std::vector<int16_t>, kBufferCount> mBuffers;
+    std::unique_ptr<Engine::Voice> mVoice;
+
+    std::atomic<bool> mIsPlaying{false};
+    std::atomic<bool> mIsPcmBuffering{false};
+    std::atomic<bool> mFilling{false};
+    std::thread mFillThread;
+    std::mutex mThreadMutex;
+
+    // Auto-reset event: set by the engine at each buffer end and by stop, cleared by a wait.
+    std::mutex mEventMutex;
+    std::condition_variable mEventCondition;
+    bool mEventSet = false;
+
+    std::mutex mPcmBufferMutex;
+    PcmBuffer32fRef mPcmBuffer;      // last completed block, under mPcmBufferMutex
+    PcmBuffer32fRef mCurrentBlock;   // the fill thread's alone
+};
+using TrackRef = std::shared_ptr<Track>;
+
+} // namespace cinder::audio
