@@ -120,6 +120,26 @@ constexpr WORD RT_GROUP_ICON = 14;
 constexpr WORD RT_MANIFEST = 24;
 constexpr WORD LANG_NEUTRAL = 0;
 
+// Errors: the last failure of a call on this thread, and its text.
+constexpr DWORD ERROR_SUCCESS = 0;
+constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr DWORD ERROR_INVALID_DATA = 13;
+constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
+constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
+constexpr DWORD ERROR_RESOURCE_DATA_NOT_FOUND = 1812;
+constexpr DWORD ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
+constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
+constexpr DWORD ERROR_DEVICE_NOT_AVAILABLE = 4319;
+constexpr DWORD FORMAT_MESSAGE_IGNORE_INSERTS = 0x00000200;
+constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x00001000;
+
+DWORD GetLastError();
+void SetLastError(DWORD error);
+// Only FORMAT_MESSAGE_FROM_SYSTEM into the caller's buffer; returns the characters written.
+DWORD FormatMessageA(DWORD flags, const void* source, DWORD messageId, DWORD languageId, LPSTR buffer, DWORD size,
+                     void* arguments);
+
 // Global memory.
 constexpr UINT GMEM_FIXED = 0x0000;
 constexpr UINT GMEM_ZEROINIT = 0x0040;

@@ -1,0 +1,273 @@
+// The dialog model (Window.h) keeps every state and takes every key the dialog's keyboard handling
+// owns; FLTK draws it and reports clicks. Keys are caught before FLTK's own widget handling, so
+// Enter, Escape, Tab and the list's arrows behave as a Windows dialog's do whatever has the focus.
+#include "FltkDialog.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Hold_Browser.H>
+#include <FL/Fl_Return_Button.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include <map>
+#include <memory>
+
+#include "Window.h"
+
+namespace win32 {
+
+namespace {
+
+bool openDisplay() {
+    if (fl_display)
+        return true;
+    // FLTK exits the process when it cannot open the display; ask X first so that the caller
+    // hears of it instead.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    fl_open_display(display);
+    return true;
+}
+
+// Windows draws "MS Shell Dlg" at 96 dots per inch; Helvetica is FLTK's nearest sans serif.
+int fontPixels(int points) { return points > 0 ? (points * 96 + 36) / 72 : 11; }
+
+class FltkDialog {
+  public:
+    FltkDialog(const DialogTemplate& t, DLGPROC procedure) {
+        mFontSize = fontPixels(t.pointSize);
+        fl_font(FL_HELVETICA, mFontSize);
+        const BaseUnits units =
+            baseUnitsFromMetrics(fl_width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), fl_height());
+        mModel = std::make_unique<Dialog>(t, procedure, units);
+        mModel->onChange = [this](HWND__& changed) { sync(changed); };
+
+        mWindow = std::make_unique<Fl_Double_Window>(mModel->width, mModel->height, mModel->text.c_str());
+        mWindow->user_data(this);
+        mWindow->callback([](Fl_Widget*, void* self) { static_cast<FltkDialog*>(self)->closeRequested(); });
+        for (const auto& control : mModel->controls())
+            makeWidget(*control);
+        mWindow->end();
+        mWindow->set_modal();
+    }
+
+    ~FltkDialog() {
+        if (sActive == this)
+            sActive = nullptr;
+    }
+
+    INT_PTR run(LPARAM initParam) {
+        FltkDialog* outer = sActive;
+        sActive = this;
+        Fl_Event_Dispatch previous = Fl::event_dispatch();
+        Fl::event_dispatch(&FltkDialog::dispatch);
+
+        mModel->initialise(initParam);
+        if (!mModel->ended())
+            show();
+        while (!mModel->ended()) {
+            Fl::wait(0.25);
+            if (!mWindow->shown() && !mModel->ended()) {
+                // Hidden by something else than EndDialog: treat it as a close request, and end
+                // with 0 if the procedure ignores that too, rather than wait for ever.
+                mModel->requestClose();
+                if (!mModel->ended())
+                    mModel->end(0);
+            }
+        }
+        mWindow->hide();
+        Fl::flush();
+        Fl::check();
+
+        Fl::event_dispatch(previous);
+        sActive = outer;
+        return mModel->result();
+    }
+
+  private:
+    void show() {
+        int x, y, w, h;
+        Fl::screen_work_area(x, y, w, h);
+        mWindow->position(x + (w - mWindow->w()) / 2, y + (h - mWindow->h()) / 2);
+        mWindow->show();
+        keepOnTop();
+        // The focus was set before the window existed; give it to the widget now.
+        sync(*mModel);
+    }
+
+    // The dialog is system-modal: ask the window manager to keep it above other windows.
+    void keepOnTop() {
+        Window xid = fl_xid(mWindow.get());
+        if (!xid)
+            return;
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = xid;
+        e.xclient.message_type = XInternAtom(fl_display, "_NET_WM_STATE", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 1; // add
+        e.xclient.data.l[1] = long(XInternAtom(fl_display, "_NET_WM_STATE_ABOVE", False));
+        e.xclient.data.l[3] = 1; // from an application
+        XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XFlush(fl_display);
+    }
+
+    void makeWidget(HWND__& control) {
+        Fl_Widget* widget = nullptr;
+        if (auto* button = dynamic_cast<Button*>(&control)) {
+            if (button->isCheckBox())
+                widget = new Fl_Check_Button(control.x, control.y, control.width, control.height);
+            else if (button->kind() == BS_DEFPUSHBUTTON)
+                widget = new Fl_Return_Button(control.x, control.y, control.width, control.height);
+            else
+                widget = new Fl_Button(control.x, control.y, control.width, control.height);
+            widget->callback([](Fl_Widget* w, void* self) { static_cast<FltkDialog*>(self)->buttonClicked(w); }, this);
+        } else if (dynamic_cast<ListBox*>(&control)) {
+            auto* browser = new Fl_Hold_Browser(control.x, control.y, control.width, control.height);
+            browser->textfont(FL_HELVETICA);
+            browser->textsize(mFontSize);
+            browser->has_scrollbar((control.style & WS_VSCROLL) ? Fl_Browser_::VERTICAL : 0);
+            browser->box((control.style & WS_BORDER) ? FL_DOWN_BOX : FL_FLAT_BOX);
+            browser->when(FL_WHEN_CHANGED | FL_WHEN_NOT_CHANGED);
+            browser->callback([](Fl_Widget* w, void* self) { static_cast<FltkDialog*>(self)->listClicked(w); }, this);
+            widget = browser;
+        } else {
+            auto* box = new Fl_Box(control.x, control.y, control.width, control.height);
+            box->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT | FL_ALIGN_WRAP);
+            box->box(FL_NO_BOX);
+            widget = box;
+        }
+        if (!control.text.empty()) {
+            // FLTK reads '&' as a shortcut marker, as Windows does; the texts here have none.
+            widget->label(control.text.c_str());
+        }
+        widget->labelfont(FL_HELVETICA);
+        widget->labelsize(mFontSize);
+        if (!(control.style & WS_TABSTOP))
+            widget->clear_visible_focus();
+        mWidgets[&control] = widget;
+        mControls[widget] = &control;
+    }
+
+    void sync(HWND__& changed) {
+        if (&changed == mModel.get()) {
+            if (HWND__* focus = mModel->focus(); focus && mWindow->shown())
+                if (Fl_Widget* w = mWidgets[focus])
+                    w->take_focus();
+            return;
+        }
+        Fl_Widget* widget = mWidgets[&changed];
+        if (auto* list = dynamic_cast<ListBox*>(&changed)) {
+            auto* browser = static_cast<Fl_Hold_Browser*>(widget);
+            if (browser->size() != int(list->lines().size())) {
+                browser->clear();
+                for (const std::string& line : list->lines())
+                    browser->add(line.c_str());
+            }
+            if (list->selection() >= 0) {
+                browser->value(list->selection() + 1);
+                browser->make_visible(list->selection() + 1);
+            } else {
+                browser->deselect();
+            }
+        } else if (auto* button = dynamic_cast<Button*>(&changed)) {
+            if (button->isCheckBox())
+                static_cast<Fl_Check_Button*>(widget)->value(button->checked() ? 1 : 0);
+        }
+    }
+
+    void buttonClicked(Fl_Widget* widget) {
+        auto* button = dynamic_cast<Button*>(mControls[widget]);
+        if (button)
+            mModel->clickButton(*button);
+    }
+
+    void listClicked(Fl_Widget* widget) {
+        auto* list = dynamic_cast<ListBox*>(mControls[widget]);
+        auto* browser = static_cast<Fl_Hold_Browser*>(widget);
+        if (!list)
+            return;
+        const int line = browser->value() - 1;
+        if (line < 0) {
+            // A click below the last line clears FLTK's selection but not the list's.
+            sync(*list);
+            return;
+        }
+        const int event = Fl::event();
+        const bool mouse = event == FL_PUSH || event == FL_RELEASE || event == FL_DRAG;
+        if (mouse && Fl::event_clicks() > 0 && event == FL_PUSH)
+            mModel->doubleClickLine(*list, line);
+        else if (line != list->selection() || event == FL_PUSH)
+            mModel->clickLine(*list, line);
+    }
+
+    void closeRequested() {
+        if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape)
+            mModel->pressKey(VK_ESCAPE);
+        else
+            mModel->requestClose();
+    }
+
+    void followFltkFocus() {
+        for (Fl_Widget* w = Fl::focus(); w; w = w->parent()) {
+            auto it = mControls.find(w);
+            if (it != mControls.end()) {
+                mModel->setFocus(it->second);
+                return;
+            }
+        }
+    }
+
+    static int dispatch(int event, Fl_Window* window) {
+        FltkDialog* self = sActive;
+        if (self && event == FL_KEYBOARD && window == self->mWindow.get() && !self->mModel->ended()) {
+            const int key = Fl::event_key();
+            const int state = Fl::event_state();
+            if (!(state & (FL_CTRL | FL_ALT | FL_META))) {
+                WPARAM vk = 0;
+                switch (key) {
+                case FL_Tab: vk = VK_TAB; break;
+                case FL_Enter:
+                case FL_KP_Enter: vk = VK_RETURN; break;
+                case FL_Escape: vk = VK_ESCAPE; break;
+                case ' ': vk = VK_SPACE; break;
+                case FL_Up: vk = VK_UP; break;
+                case FL_Down: vk = VK_DOWN; break;
+                }
+                if (vk) {
+                    self->followFltkFocus();
+                    if (self->mModel->pressKey(vk, (state & FL_SHIFT) != 0))
+                        return 1;
+                }
+            }
+        }
+        return Fl::handle_(event, window);
+    }
+
+    static inline FltkDialog* sActive = nullptr;
+
+    std::unique_ptr<Dialog> mModel;
+    std::unique_ptr<Fl_Double_Window> mWindow;
+    std::map<HWND__*, Fl_Widget*> mWidgets;
+    std::map<Fl_Widget*, HWND__*> mControls;
+    int mFontSize = 11;
+};
+
+} // namespace
+
+INT_PTR runFltkDialog(const DialogTemplate& dialogTemplate, DLGPROC procedure, LPARAM initParam) {
+    if (!openDisplay()) {
+        SetLastError(ERROR_DEVICE_NOT_AVAILABLE);
+        return -1;
+    }
+    FltkDialog dialog(dialogTemplate, procedure);
+    return dialog.run(initParam);
+}
+
+} // namespace win32

@@ -1,0 +1,328 @@
+#include "Window.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <stdexcept>
+
+namespace {
+// Only the main thread creates windows and sends messages, as on Windows for one dialog.
+std::set<HWND__*>& liveWindows() {
+    static std::set<HWND__*> windows;
+    return windows;
+}
+} // namespace
+
+HWND__::HWND__(HWND__* parent_, int id_, DWORD style_, std::string text_)
+    : parent(parent_), id(id_), style(style_), text(std::move(text_)) {
+    liveWindows().insert(this);
+}
+
+HWND__::~HWND__() { liveWindows().erase(this); }
+
+LRESULT HWND__::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_GETTEXTLENGTH:
+        return LRESULT(text.size());
+    case WM_GETTEXT: {
+        char* out = reinterpret_cast<char*>(lParam);
+        if (!out || wParam == 0)
+            return 0;
+        const std::size_t n = std::min<std::size_t>(text.size(), wParam - 1);
+        std::memcpy(out, text.data(), n);
+        out[n] = '\0';
+        return LRESULT(n);
+    }
+    }
+    return 0;
+}
+
+namespace win32 {
+
+bool isWindow(HWND window) { return window && liveWindows().count(window) != 0; }
+
+Dialog* asDialog(HWND window) { return isWindow(window) ? dynamic_cast<Dialog*>(window) : nullptr; }
+
+BaseUnits baseUnitsFromMetrics(double widthOfFiftyTwoLetters, int height) {
+    const int width = int(widthOfFiftyTwoLetters + 0.5);
+    return BaseUnits{(width / 26 + 1) / 2, height};
+}
+
+int dialogUnitsToPixels(int units, int baseUnit, int unitsPerBase) {
+    const long long product = (long long)units * baseUnit;
+    const long long half = unitsPerBase / 2;
+    return int(product >= 0 ? (product + half) / unitsPerBase : -((-product + half) / unitsPerBase));
+}
+
+// ---- list box ----
+
+bool ListBox::select(int line) {
+    if (line < 0 || line >= int(mLines.size()))
+        return false;
+    mSelection = line;
+    return true;
+}
+
+LRESULT ListBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    const int count = int(mLines.size());
+    const int index = int(INT_PTR(wParam));
+    switch (message) {
+    case LB_ADDSTRING: {
+        const char* line = reinterpret_cast<const char*>(lParam);
+        if (!line)
+            return LB_ERR;
+        // Without LBS_SORT a new line goes to the end.
+        mLines.emplace_back(line);
+        if (parent)
+            if (auto* dialog = dynamic_cast<Dialog*>(parent); dialog && dialog->onChange)
+                dialog->onChange(*this);
+        return count;
+    }
+    case LB_RESETCONTENT:
+        mLines.clear();
+        mSelection = -1;
+        if (auto* dialog = dynamic_cast<Dialog*>(parent); dialog && dialog->onChange)
+            dialog->onChange(*this);
+        return 0;
+    case LB_GETCOUNT:
+        return count;
+    case LB_GETSEL:
+        if (index < 0 || index >= count)
+            return LB_ERR;
+        return index == mSelection ? 1 : 0;
+    case LB_GETCURSEL:
+        return mSelection >= 0 ? mSelection : LB_ERR;
+    case LB_SETCURSEL:
+        // -1 clears the selection and, as on Windows, still reports LB_ERR.
+        if (index < -1 || index >= count)
+            return LB_ERR;
+        mSelection = index;
+        if (auto* dialog = dynamic_cast<Dialog*>(parent); dialog && dialog->onChange)
+            dialog->onChange(*this);
+        return index == -1 ? LB_ERR : index;
+    case LB_SETSEL:
+        // Only for lists with several selections.
+        return LB_ERR;
+    case LB_GETTEXTLEN:
+        if (index < 0 || index >= count)
+            return LB_ERR;
+        return LRESULT(mLines[index].size());
+    case LB_GETTEXT: {
+        char* out = reinterpret_cast<char*>(lParam);
+        if (index < 0 || index >= count || !out)
+            return LB_ERR;
+        std::memcpy(out, mLines[index].c_str(), mLines[index].size() + 1);
+        return LRESULT(mLines[index].size());
+    }
+    }
+    return HWND__::handle(message, wParam, lParam);
+}
+
+// ---- button ----
+
+LRESULT Button::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case BM_GETCHECK:
+        return mChecked ? BST_CHECKED : BST_UNCHECKED;
+    case BM_SETCHECK:
+        mChecked = wParam == BST_CHECKED;
+        if (auto* dialog = dynamic_cast<Dialog*>(parent); dialog && dialog->onChange)
+            dialog->onChange(*this);
+        return 0;
+    }
+    return HWND__::handle(message, wParam, lParam);
+}
+
+// ---- dialog ----
+
+Dialog::Dialog(const DialogTemplate& t, DLGPROC procedure, BaseUnits units)
+    : HWND__(nullptr, 0, t.style, t.title), mProcedure(procedure), mFontFace(t.typeface), mFontPoints(t.pointSize) {
+    width = dialogUnitsToPixels(t.cx, units.x, 4);
+    height = dialogUnitsToPixels(t.cy, units.y, 8);
+    for (const DialogItemTemplate& item : t.items) {
+        std::unique_ptr<HWND__> control;
+        const DWORD style = item.style;
+        switch (item.windowClass.ordinal) {
+        case kButtonClass:
+            control = std::make_unique<Button>(this, item.id, style, item.text.text);
+            break;
+        case kListBoxClass:
+            control = std::make_unique<ListBox>(this, item.id, style, item.text.text);
+            break;
+        case kStaticClass:
+            control = std::make_unique<StaticText>(this, item.id, style, item.text.text);
+            break;
+        default:
+            throw std::invalid_argument("unknown control class");
+        }
+        control->x = dialogUnitsToPixels(item.x, units.x, 4);
+        control->y = dialogUnitsToPixels(item.y, units.y, 8);
+        control->width = dialogUnitsToPixels(item.cx, units.x, 4);
+        control->height = dialogUnitsToPixels(item.cy, units.y, 8);
+        mControls.push_back(std::move(control));
+    }
+}
+
+HWND__* Dialog::control(int id) const {
+    for (const auto& c : mControls)
+        if (c->id == id)
+            return c.get();
+    return nullptr;
+}
+
+void Dialog::setFocus(HWND__* control) {
+    if (control == mFocus)
+        return;
+    mFocus = control;
+    changed(*this);
+}
+
+void Dialog::end(INT_PTR result) {
+    mEnded = true;
+    mResult = result;
+}
+
+void Dialog::changed(HWND__& what) {
+    if (onChange)
+        onChange(what);
+}
+
+LRESULT Dialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    const INT_PTR taken = mProcedure ? mProcedure(this, message, wParam, lParam) : FALSE;
+    if (taken)
+        return taken;
+    // The default dialog handling: a close request the procedure leaves alone cancels.
+    if (message == WM_CLOSE)
+        command(IDCANCEL, BN_CLICKED, control(IDCANCEL));
+    return 0;
+}
+
+void Dialog::initialise(LPARAM initParam) {
+    HWND__* firstTabStop = nullptr;
+    for (const auto& c : mControls)
+        if (c->style & WS_TABSTOP) {
+            firstTabStop = c.get();
+            break;
+        }
+    const INT_PTR setDefaultFocus = mProcedure(this, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstTabStop), initParam);
+    if (setDefaultFocus && !mEnded)
+        setFocus(firstTabStop);
+}
+
+int Dialog::defaultButtonId() const {
+    for (const auto& c : mControls)
+        if (auto* b = dynamic_cast<Button*>(c.get()); b && b->kind() == BS_DEFPUSHBUTTON)
+            return b->id;
+    return IDOK;
+}
+
+void Dialog::command(int id, WORD code, HWND__* from) {
+    handle(WM_COMMAND, MAKEWPARAM(WORD(id), code), reinterpret_cast<LPARAM>(from));
+}
+
+void Dialog::notifyList(ListBox& list, WORD code) {
+    if (list.style & LBS_NOTIFY)
+        command(list.id, code, &list);
+}
+
+bool Dialog::pressKey(WPARAM key, bool shift) {
+    if (mEnded)
+        return false;
+    switch (key) {
+    case VK_TAB: {
+        std::vector<HWND__*> stops;
+        for (const auto& c : mControls)
+            if (c->style & WS_TABSTOP)
+                stops.push_back(c.get());
+        if (stops.empty())
+            return true;
+        auto at = std::find(stops.begin(), stops.end(), mFocus);
+        std::size_t next;
+        if (at == stops.end())
+            next = shift ? stops.size() - 1 : 0;
+        else if (shift)
+            next = (std::size_t(at - stops.begin()) + stops.size() - 1) % stops.size();
+        else
+            next = (std::size_t(at - stops.begin()) + 1) % stops.size();
+        setFocus(stops[next]);
+        return true;
+    }
+    case VK_RETURN: {
+        auto* button = dynamic_cast<Button*>(mFocus);
+        if (button && button->isPushButton())
+            command(button->id, BN_CLICKED, button);
+        else {
+            const int id = defaultButtonId();
+            command(id, BN_CLICKED, control(id));
+        }
+        return true;
+    }
+    case VK_ESCAPE:
+        command(IDCANCEL, BN_CLICKED, control(IDCANCEL));
+        return true;
+    case VK_SPACE:
+        if (auto* button = dynamic_cast<Button*>(mFocus)) {
+            clickButton(*button);
+            return true;
+        }
+        return false;
+    case VK_UP:
+    case VK_DOWN: {
+        auto* list = dynamic_cast<ListBox*>(mFocus);
+        if (!list)
+            return false;
+        const int count = int(list->lines().size());
+        if (count == 0)
+            return true;
+        int line = list->selection();
+        if (line < 0)
+            line = 0;
+        else
+            line = std::clamp(line + (key == VK_DOWN ? 1 : -1), 0, count - 1);
+        if (line != list->selection()) {
+            list->select(line);
+            changed(*list);
+            notifyList(*list, LBN_SELCHANGE);
+        }
+        return true;
+    }
+    }
+    return false;
+}
+
+void Dialog::clickButton(Button& button) {
+    if (mEnded)
+        return;
+    setFocus(&button);
+    if (button.isCheckBox()) {
+        button.setChecked(!button.checked());
+        changed(button);
+    }
+    command(button.id, BN_CLICKED, &button);
+}
+
+void Dialog::clickLine(ListBox& list, int line) {
+    if (mEnded)
+        return;
+    setFocus(&list);
+    if (!list.select(line))
+        return;
+    changed(list);
+    notifyList(list, LBN_SELCHANGE);
+}
+
+void Dialog::doubleClickLine(ListBox& list, int line) {
+    if (mEnded)
+        return;
+    // The first click of the pair already selected the line.
+    clickLine(list, line);
+    if (!mEnded && list.selection() == line)
+        notifyList(list, LBN_DBLCLK);
+}
+
+void Dialog::requestClose() {
+    if (!mEnded)
+        handle(WM_CLOSE, 0, 0);
+}
+
+} // namespace win32

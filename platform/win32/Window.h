@@ -1,0 +1,141 @@
+// The dialog manager's windows: a dialog and its controls with the state that messages read and
+// change, and the user's actions (clicks, keys, close requests) turned into the messages Windows
+// would send. Nothing here draws; a front end (FLTK, or a test driver) plays the user.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DialogTemplate.h"
+#include "windows.h"
+
+struct HWND__ {
+    HWND__(HWND__* parent, int id, DWORD style, std::string text);
+    virtual ~HWND__();
+    HWND__(const HWND__&) = delete;
+    HWND__& operator=(const HWND__&) = delete;
+
+    // The window's own procedure; messages it does not know give 0.
+    virtual LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND__* const parent;
+    const int id;
+    const DWORD style;
+    std::string text;
+    // Position in the parent's client area and size, in pixels.
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+namespace win32 {
+
+class Dialog;
+
+class ListBox : public HWND__ {
+  public:
+    using HWND__::HWND__;
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    const std::vector<std::string>& lines() const { return mLines; }
+    int selection() const { return mSelection; }
+    // Sets the selection as the user would, without notifying anybody.
+    bool select(int line);
+
+  private:
+    std::vector<std::string> mLines;
+    int mSelection = -1;
+};
+
+class Button : public HWND__ {
+  public:
+    using HWND__::HWND__;
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    DWORD kind() const { return style & 0x0F; }
+    bool isPushButton() const { return kind() == BS_PUSHBUTTON || kind() == BS_DEFPUSHBUTTON; }
+    bool isCheckBox() const { return kind() == BS_AUTOCHECKBOX; }
+    bool checked() const { return mChecked; }
+    void setChecked(bool checked) { mChecked = checked; }
+
+  private:
+    bool mChecked = false;
+};
+
+class StaticText : public HWND__ {
+  public:
+    using HWND__::HWND__;
+};
+
+// Dialog base units in pixels: the average character width and the character height of the
+// dialog's font. One horizontal dialog unit is a quarter of the first, one vertical an eighth of
+// the second.
+struct BaseUnits {
+    int x = 6;
+    int y = 13;
+};
+
+// Base units from the measured width of "A".."Z" followed by "a".."z", and the font's height,
+// with the rounding Windows applies.
+BaseUnits baseUnitsFromMetrics(double widthOfFiftyTwoLetters, int height);
+
+// Dialog units to pixels, rounded to nearest as MulDiv does.
+int dialogUnitsToPixels(int units, int baseUnit, int unitsPerBase);
+
+class Dialog : public HWND__ {
+  public:
+    // Builds the dialog and its controls from the template; no message is sent yet. Throws
+    // std::invalid_argument for a control class it does not know.
+    Dialog(const DialogTemplate& dialogTemplate, DLGPROC procedure, BaseUnits units);
+
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // Sends WM_INITDIALOG and, when the procedure returns TRUE, focuses the first tab stop.
+    void initialise(LPARAM initParam);
+
+    const std::vector<std::unique_ptr<HWND__>>& controls() const { return mControls; }
+    HWND__* control(int id) const;
+    HWND__* focus() const { return mFocus; }
+    void setFocus(HWND__* control);
+    const std::string& fontFace() const { return mFontFace; }
+    int fontPoints() const { return mFontPoints; }
+
+    bool ended() const { return mEnded; }
+    INT_PTR result() const { return mResult; }
+    void end(INT_PTR result);
+
+    // What the user does, in the messages Windows sends for it.
+    // Keys the dialog's keyboard handling takes: Tab (Shift: backwards) moves the focus through
+    // the tab stops in template order, Enter gives the focused push button's command or else the
+    // default button's, Escape gives IDCANCEL, Space clicks the focused button, Up and Down move
+    // the list's selection. Returns false for a key it leaves to the control.
+    bool pressKey(WPARAM virtualKey, bool shift = false);
+    void clickButton(Button& button);
+    void clickLine(ListBox& list, int line);
+    void doubleClickLine(ListBox& list, int line);
+    void requestClose();
+
+    // Lets a front end follow the state: called after a control's lines, selection or check
+    // changed, and after the focus moved (with the dialog itself).
+    std::function<void(HWND__& changed)> onChange;
+
+  private:
+    void command(int id, WORD code, HWND__* from);
+    void notifyList(ListBox& list, WORD code);
+    void changed(HWND__& what);
+    int defaultButtonId() const;
+
+    DLGPROC mProcedure;
+    std::vector<std::unique_ptr<HWND__>> mControls;
+    HWND__* mFocus = nullptr;
+    bool mEnded = false;
+    INT_PTR mResult = 0;
+    std::string mFontFace;
+    int mFontPoints = 0;
+};
+
+// Whether a handle names a window that exists now: messages to anything else are refused.
+bool isWindow(HWND window);
+Dialog* asDialog(HWND window);
+
+} // namespace win32
