@@ -2,18 +2,47 @@
 #pragma once
 
 #include <memory>
+#include <string>
+
+#include "../Exception.h"
+#include "Texture.h"
 
 namespace cinder::gl {
+
+class FboException : public cinder::Exception {
+  public:
+    using cinder::Exception::Exception;
+};
+
+// The driver reports the frame buffer incomplete.
+class FboExceptionInvalidSpecification : public FboException {
+  public:
+    using FboException::FboException;
+};
 
 class Fbo {
   public:
     // An empty frame buffer: holds nothing and makes no graphics call.
     Fbo() = default;
+    // Colour texture RGBA8 with alpha (RGB8 without), a 24-bit depth texture, no multisampling,
+    // clamped, linear filters. The first picture is transparent black and depth 1, so the first
+    // frames that read it back are defined.
     Fbo(int width, int height, bool alpha = false, bool color = true, bool depth = true);
 
     explicit operator bool() const { return bool(mObj); }
     int getWidth() const;
     int getHeight() const;
+    GLuint getId() const;
+
+    Texture& getTexture(int attachment = 0);
+    Texture& getDepthTexture();
+
+    // The picture the buffer holds now, copied into a texture of its own. Drawing the buffer into
+    // itself from this copy is defined; sampling the bound buffer's own texture is not.
+    Texture& copyTexture();
+
+    void bindFramebuffer();
+    static void unbindFramebuffer();
 
   private:
     struct Obj;
