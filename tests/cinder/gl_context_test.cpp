@@ -1,0 +1,293 @@
+// The drawing operations against a real OpenGL context: matrices, frame buffer, textures, discs.
+#include <cmath>
+
+#include "gl/Fbo.h"
+#include "gl/Texture.h"
+#include "gl/gl.h"
+#include "gl_context_fixture.h"
+
+namespace {
+
+using cinder::Quatf;
+using cinder::Rectf;
+using cinder::Vec2f;
+using cinder::Vec3f;
+namespace gl = cinder::gl;
+
+void expectNear(const std::array<float, 16>& a, const std::array<float, 16>& b, float tolerance) {
+    for (std::size_t k = 0; k < 16; ++k)
+        EXPECT_NEAR(a[k], b[k], tolerance) << "element " << k;
+}
+
+using GlMatrixTest = GlContextTest;
+
+TEST_F(GlMatrixTest, RotationMatrixMatchesTheDriverForRealAxes) {
+    struct Case {
+        float degrees;
+        Vec3f axis;
+    };
+    const Case cases[] = {{30.0f, {0, 0, 1}}, {-75.0f, {1, 2, 3}}, {180.0f, {0, 1, 0}}, {123.4f, {-2, 0.5f, 7}}};
+    for (const Case& c : cases) {
+        glLoadIdentity();
+        glRotatef(c.degrees, c.axis.x, c.axis.y, c.axis.z);
+        const std::array<float, 16> driver = modelView();
+        expectNear(gl::rotationMatrix(c.degrees, c.axis), driver, 1e-5f);
+    }
+}
+
+TEST_F(GlMatrixTest, QuaternionRotationOfTheSetUpValueIsAPointReflection) {
+    glLoadIdentity();
+    glTranslatef(10.0f, 20.0f, 0.0f);
+    gl::rotate(Quatf(0.0f, 0.0f, 0.0f, 0.0f));
+    // A point p now lands at (10, 20) - p.
+    expectNear(modelView(), {-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 10, 20, 0, 1}, 1e-6f);
+}
+
+TEST_F(GlMatrixTest, QuaternionsThatDoNotRotateLeaveTheMatrix) {
+    for (const Quatf& q : {Quatf(1.0f, 0.0f, 0.0f, 0.0f), Quatf(2.0f, 0.0f, 0.0f, 1.0f)}) {
+        glLoadIdentity();
+        glTranslatef(3.0f, 4.0f, 0.0f);
+        const std::array<float, 16> before = modelView();
+        gl::rotate(q);
+        expectNear(modelView(), before, 0.0f);
+    }
+}
+
+TEST_F(GlMatrixTest, TransformsAndTheMatrixStacks) {
+    glLoadIdentity();
+    gl::pushMatrices();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    gl::translate(Vec2f(5.0f, 6.0f));
+    gl::translate(Vec3f(1.0f, 1.0f, 2.0f));
+    gl::rotate(90.0f);
+    gl::scale(Vec2f(-0.9f, -0.9f));
+    // translate (6, 7, 2), then a quarter turn about z, then scale (-0.9, -0.9, 0).
+    expectNear(modelView(), {0, -0.9f, 0, 0, 0.9f, 0, 0, 0, 0, 0, 0, 0, 6, 7, 2, 1}, 1e-6f);
+    gl::popMatrices();
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    expectNear(modelView(), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 0.0f);
+    std::array<float, 16> projection{};
+    glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
+    EXPECT_NEAR(projection[0], 2.0f / kWindowW, 1e-7f) << "the projection was not restored";
+}
+
+TEST_F(GlMatrixTest, BlendingOnAndOff) {
+    gl::enableAlphaBlending();
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    GLint src = 0, dst = 0;
+    glGetIntegerv(GL_BLEND_SRC, &src);
+    glGetIntegerv(GL_BLEND_DST, &dst);
+    EXPECT_EQ(src, GL_SRC_ALPHA);
+    EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
+    gl::disableAlphaBlending();
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+}
+
+using GlFboTest = GlContextTest;
+
+GLint texLevelParameter(GLuint texture, GLenum name) {
+    GLint value = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, name, &value);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return value;
+}
+
+GLint texParameter(GLuint texture, GLenum name) {
+    GLint value = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return value;
+}
+
+TEST_F(GlFboTest, FormatOfTheFeedbackBuffer) {
+    struct Case {
+        bool alpha;
+        GLint colorFormat;
+    };
+    for (const Case& c : {Case{true, GL_RGBA8}, Case{false, GL_RGB8}}) {
+        gl::Fbo fbo(64, 48, c.alpha, true, true);
+        ASSERT_TRUE(fbo);
+        EXPECT_EQ(fbo.getWidth(), 64);
+        EXPECT_EQ(fbo.getHeight(), 48);
+        gl::Texture& color = fbo.getTexture();
+        EXPECT_EQ(color.getTarget(), GLenum(GL_TEXTURE_2D));
+        EXPECT_EQ(texLevelParameter(color.getId(), GL_TEXTURE_INTERNAL_FORMAT), c.colorFormat);
+        EXPECT_EQ(texLevelParameter(color.getId(), GL_TEXTURE_WIDTH), 64);
+        EXPECT_EQ(texParameter(color.getId(), GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+        EXPECT_EQ(texParameter(color.getId(), GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
+        EXPECT_EQ(texParameter(color.getId(), GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+        EXPECT_EQ(texParameter(color.getId(), GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+        gl::Texture& depth = fbo.getDepthTexture();
+        ASSERT_TRUE(depth);
+        EXPECT_EQ(texLevelParameter(depth.getId(), GL_TEXTURE_INTERNAL_FORMAT), GL_DEPTH_COMPONENT24);
+        fbo.bindFramebuffer();
+        GLint samples = -1;
+        glGetIntegerv(GL_SAMPLES, &samples);
+        EXPECT_EQ(samples, 0);
+        gl::Fbo::unbindFramebuffer();
+    }
+}
+
+TEST_F(GlFboTest, FirstPictureIsTransparentBlack) {
+    // Dirty the memory a new texture might reuse, then make the buffer.
+    {
+        gl::Fbo dirty(32, 32, true, true, true);
+        dirty.bindFramebuffer();
+        glClearColor(1.0f, 0.5f, 0.25f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        gl::Fbo::unbindFramebuffer();
+    }
+    glClearColor(0.2f, 0.3f, 0.4f, 0.5f);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    gl::Fbo fbo(32, 32, true, true, true);
+    fbo.bindFramebuffer();
+    for (unsigned char byte : readPixels(32, 32))
+        ASSERT_EQ(byte, 0);
+    gl::Fbo::unbindFramebuffer();
+    // The clear colour and viewport the caller had are kept, and the window stays bound.
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_FLOAT_EQ(clear[0], 0.2f);
+    EXPECT_FLOAT_EQ(clear[3], 0.5f);
+    GLint after[4];
+    glGetIntegerv(GL_VIEWPORT, after);
+    EXPECT_EQ(after[2], viewport[2]);
+    EXPECT_EQ(after[3], viewport[3]);
+}
+
+TEST_F(GlFboTest, IncompleteBufferThrowsAndKeepsTheBinding) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    struct Case {
+        int w, h;
+    };
+    for (const Case& c : {Case{0, 0}, Case{maxSize * 2, 4}}) {
+        gl::Fbo good(8, 8, true, true, true);
+        good.bindFramebuffer();
+        EXPECT_THROW(gl::Fbo(c.w, c.h, true, true, true), gl::FboExceptionInvalidSpecification)
+            << c.w << "x" << c.h;
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+        EXPECT_EQ(GLuint(bound), good.getId());
+        gl::Fbo::unbindFramebuffer();
+    }
+}
+
+// Draws the kit's frame into a w x h buffer: origin top-left, y down.
+class GlDrawTest : public GlContextTest {
+  protected:
+    static constexpr int W = 64, H = 32;
+    void SetUp() override {
+        GlContextTest::SetUp();
+        fbo = gl::Fbo(W, H, true, true, true);
+        fbo.bindFramebuffer();
+        setPixelFrame(W, H);
+    }
+    // RGBA at (x, y) counted from the top-left in the kit's frame.
+    std::array<int, 4> pixelAt(const std::vector<unsigned char>& pixels, int x, int y) const {
+        const std::size_t k = (std::size_t(H - 1 - y) * W + std::size_t(x)) * 4;
+        return {pixels[k], pixels[k + 1], pixels[k + 2], pixels[k + 3]};
+    }
+    gl::Fbo fbo;
+};
+
+TEST_F(GlDrawTest, CopyHoldsThePictureTheBufferHolds) {
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    gl::color(1.0f, 0.0f, 0.0f, 1.0f);
+    gl::drawSolidCircle(Vec2f(16.0f, 16.0f), 8.0f, 64);
+    const std::vector<unsigned char> picture = readPixels(W, H);
+    glBindTexture(GL_TEXTURE_2D, 77);
+    const gl::Texture& copy = fbo.copyTexture();
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 77) << "the caller's texture binding was not restored";
+    std::vector<unsigned char> copied(picture.size());
+    glBindTexture(GL_TEXTURE_2D, copy.getId());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, copied.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(copied, picture);
+    EXPECT_NE(copy.getId(), fbo.getTexture().getId());
+}
+
+TEST_F(GlDrawTest, SolidCircleFillsItsDiscInTheCurrentColour) {
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    gl::color(0.0f, 0.0f, 1.0f, 1.0f);
+    gl::drawSolidCircle(Vec2f(20.0f, 12.0f), 6.0f, 64);
+    const std::vector<unsigned char> pixels = readPixels(W, H);
+    int covered = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const std::array<int, 4> p = pixelAt(pixels, x, y);
+            if (p[2] == 0)
+                continue;
+            ++covered;
+            const double d = std::hypot(x + 0.5 - 20.0, y + 0.5 - 12.0);
+            EXPECT_LT(d, 6.8) << "pixel " << x << "," << y << " outside the disc";
+        }
+    EXPECT_NEAR(covered, 3.14159 * 36.0, 12.0);
+    EXPECT_EQ(pixelAt(pixels, 20, 12), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+}
+
+TEST_F(GlDrawTest, TextureIntoARectangleMirrorsTopToBottom) {
+    // A texture whose first stored row (the bottom of a picture) is red and the rest blue.
+    std::vector<unsigned char> texels(std::size_t(W) * H * 4);
+    for (int row = 0; row < H; ++row)
+        for (int x = 0; x < W; ++x) {
+            unsigned char* t = &texels[(std::size_t(row) * W + std::size_t(x)) * 4];
+            t[0] = row == 0 ? 255 : 0;
+            t[2] = row == 0 ? 0 : 255;
+            t[3] = 255;
+        }
+    gl::Texture::Format format;
+    format.minFilter = format.magFilter = GL_NEAREST;
+    gl::Texture texture(W, H, format);
+    glBindTexture(GL_TEXTURE_2D, texture.getId());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture(GL_TEXTURE_2D, 5);
+    glEnableClientState(GL_VERTEX_ARRAY);
+
+    gl::color(1.0f, 1.0f, 1.0f, 1.0f);
+    gl::draw(texture, Rectf(0.0f, 0.0f, float(W), float(H)));
+
+    const std::vector<unsigned char> pixels = readPixels(W, H);
+    // Texture coordinate (0, 0) sits at the top-left corner: the picture's bottom row shows on top.
+    EXPECT_EQ(pixelAt(pixels, 10, 0), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(pixels, 10, H - 1), (std::array<int, 4>{0, 0, 255, 255}));
+    // What the draw changed is put back.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 5);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+TEST_F(GlDrawTest, TextureColoursAreScaledByTheCurrentColour) {
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    gl::Texture::Format format;
+    gl::Texture texture(4, 4, format);
+    std::vector<unsigned char> white(4 * 4 * 4, 255);
+    glBindTexture(GL_TEXTURE_2D, texture.getId());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    gl::color(1.0f, 1.0f, 1.0f, 0.3f);
+    gl::draw(texture, Rectf(0.0f, 0.0f, float(W), float(H)));
+    const std::array<int, 4> p = pixelAt(readPixels(W, H), 30, 15);
+    EXPECT_EQ(p[0], 255);
+    EXPECT_NEAR(p[3], 0.3 * 255, 1.0);
+}
+
+} // namespace
