@@ -12,6 +12,7 @@
 #include <FL/Fl_Return_Button.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 
 #include <map>
 #include <memory>
@@ -95,27 +96,64 @@ class FltkDialog {
         Fl::screen_work_area(x, y, w, h);
         mWindow->position(x + (w - mWindow->w()) / 2, y + (h - mWindow->h()) / 2);
         mWindow->show();
-        keepOnTop();
+        setWindowManagerHints();
+        takeKeyboardFocus();
         // The focus was set before the window existed; give it to the widget now.
         sync(*mModel);
     }
 
-    // The dialog is system-modal: ask the window manager to keep it above other windows.
-    void keepOnTop() {
+    // A fixed-size dialog kept above other windows (the platform's reading of a system-modal
+    // dialog), with no minimise or maximise box. The window manager may read the properties when
+    // it maps the window or later, so they are both set and asked for.
+    void setWindowManagerHints() {
         Window xid = fl_xid(mWindow.get());
         if (!xid)
             return;
+        Display* d = fl_display;
+        const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+        const Atom above = XInternAtom(d, "_NET_WM_STATE_ABOVE", False);
+        XChangeProperty(d, xid, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&above), 1);
+        const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+        const Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+        XChangeProperty(d, xid, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
+        // Motif hints: move and close allowed; border and title bar drawn, nothing else.
+        const long motif[5] = {1 | 2, 4 | 32, 2 | 8, 0, 0};
+        const Atom motifHints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+        XChangeProperty(d, xid, motifHints, motifHints, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(motif), 5);
+
         XEvent e{};
         e.xclient.type = ClientMessage;
         e.xclient.window = xid;
-        e.xclient.message_type = XInternAtom(fl_display, "_NET_WM_STATE", False);
+        e.xclient.message_type = state;
         e.xclient.format = 32;
         e.xclient.data.l[0] = 1; // add
-        e.xclient.data.l[1] = long(XInternAtom(fl_display, "_NET_WM_STATE_ABOVE", False));
-        e.xclient.data.l[3] = 1; // from an application
-        XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
-                   SubstructureRedirectMask | SubstructureNotifyMask, &e);
-        XFlush(fl_display);
+        e.xclient.data.l[1] = long(above);
+        e.xclient.data.l[3] = 1; // asked by an application
+        XSendEvent(d, RootWindow(d, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        // And brought to the foreground with the keyboard focus.
+        e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+        e.xclient.data.l[0] = 1; // asked by an application
+        e.xclient.data.l[1] = CurrentTime;
+        e.xclient.data.l[3] = 0;
+        XSendEvent(d, RootWindow(d, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XFlush(d);
+    }
+
+    // Window managers may hold back the focus from a new window (the first one after they start,
+    // for one); a dialog that asks for the foreground takes it once it is on the screen.
+    void takeKeyboardFocus() {
+        Window xid = fl_xid(mWindow.get());
+        if (!xid)
+            return;
+        for (int tries = 0; tries < 40; ++tries) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(fl_display, xid, &attributes) && attributes.map_state == IsViewable) {
+                XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
+                XFlush(fl_display);
+                return;
+            }
+            Fl::wait(0.025);
+        }
     }
 
     void makeWidget(HWND__& control) {

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The launcher as a real window (FLTK under a window manager), driven with xdotool. Each case
+# starts the launcher-only program, plays the user and compares how the dialog ended.
+#   launcher-window.sh <launcher_probe>
+set -uo pipefail
+probe="$1"
+title="Sunmaze - burning flames / smoky cinders"
+failures=0
+out="$(mktemp)"
+trap 'rm -f "$out"' EXIT
+
+open_launcher() {
+  "$probe" >"$out" 2>&1 &
+  pid=$!
+  wid="$(timeout 20 xdotool search --sync --name "^${title}\$" | head -1)"
+  if [ -z "$wid" ]; then
+    echo "FAIL: no window titled \"$title\""; kill "$pid" 2>/dev/null; return 1
+  fi
+  # Give the window manager time to map and focus it before keys arrive.
+  for _ in $(seq 1 50); do
+    xwininfo -id "$wid" 2>/dev/null | grep -q "Map State: IsViewable" && break
+    sleep 0.1
+  done
+  sleep 0.3
+}
+
+# Positions in the dialog's client area, from the template in dialog units and the base units the
+# dialog font gives here (7 x 14 px): list lines are 14 px high from y = 13, the cancel button
+# spans 455-542 x 304-329.
+line_y() { echo $(( 20 + 14 * $1 )); }
+
+finish() { # finish <case> <expected output>
+  local name="$1" expected="$2" rc
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "FAIL: $name: the launcher is still open"; kill "$pid"; wait "$pid" 2>/dev/null
+    failures=$((failures + 1)); return
+  fi
+  wait "$pid"; rc=$?
+  local got; got="$(cat "$out")"
+  if [ "$got" != "$expected" ] || [ $rc -ne 0 ]; then
+    echo "FAIL: $name: got \"$got\" (exit $rc), expected \"$expected\""; failures=$((failures + 1))
+  else
+    echo "ok: $name"
+  fi
+}
+
+# The window itself: title, kept on top, centred on the screen, the start button focused.
+open_launcher || exit 1
+read -r sw sh < <(xdpyinfo | awk '/dimensions:/ {split($2, s, "x"); print s[1], s[2]}')
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+if ! xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; then
+  echo "FAIL: the launcher does not ask to stay on top"; failures=$((failures + 1))
+fi
+# Centred to within the frame's decorations.
+cx=$(( X + WIDTH / 2 - sw / 2 )); cy=$(( Y + HEIGHT / 2 - sh / 2 ))
+if [ ${cx#-} -gt 12 ] || [ ${cy#-} -gt 30 ]; then
+  echo "FAIL: the launcher is not centred: ${WIDTH}x${HEIGHT} at $X,$Y on ${sw}x${sh}"; failures=$((failures + 1))
+fi
+xdotool key Return
+finish "Enter at once starts with no row" "ended 666 chosen -1"
+
+cases=(
+  "Escape cancels|key Escape|ended 999 chosen -1"
+  "arrows in the list choose a row|key Tab Tab Down Down Down|key Return|ended 666 chosen 2"
+  "arrows up again|key Tab Tab Down Down Down Down Up|key Return|ended 666 chosen 2"
+  "Enter on the cancel button cancels|key Tab|key Return|ended 999 chosen -1"
+  "Enter on the check box starts|key Tab Tab Tab space|key Return|ended 666 chosen -1"
+  "Tab wraps round to the start button|key Tab Tab Tab Tab|key Return|ended 666 chosen -1"
+  "Shift+Tab goes back to the list|key shift+Tab shift+Tab Down|key Return|ended 666 chosen 0"
+  "a click chooses a row, cancel still ends with 999|click 9|key Escape|ended 999 chosen 9"
+  "the last click wins|click 3|click 17|click 12|key Return|ended 666 chosen 12"
+  "a double click selects and leaves the dialog open|dblclick 4|key Return|ended 666 chosen 4"
+  "the cancel button|clickat 498 316|ended 999 chosen -1"
+  "a close request ends with 0|close|ended 0 chosen -1"
+  "a close request after a choice|click 5|close|ended 0 chosen 5"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r -a step <<<"$c"
+  name="${step[0]}"; expected="${step[${#step[@]}-1]}"
+  open_launcher || { failures=$((failures + 1)); continue; }
+  for action in "${step[@]:1:${#step[@]}-2}"; do
+    set -- $action
+    case "$1" in
+      key) shift; xdotool key --delay 60 "$@" ;;
+      click) xdotool mousemove --window "$wid" 100 "$(line_y "$2")" click 1 ;;
+      dblclick) xdotool mousemove --window "$wid" 100 "$(line_y "$2")" click --repeat 2 --delay 80 1 ;;
+      clickat) xdotool mousemove --window "$wid" "$2" "$3" click 1 ;;
+      close) wmctrl -c "$title" ;;
+    esac
+    sleep 0.3
+  done
+  finish "$name" "$expected"
+done
+
+exit $(( failures > 0 ))
