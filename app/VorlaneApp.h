@@ -56,6 +56,8 @@ class VorlaneApp : public cinder::app::AppBasic {
     cinder::Vec3f mScenePosition;
     cinder::Vec3f mSceneFeedback;
     float mBallSize;
+    // The block mSamples points into, held while it does (the update hook's history step reads it).
+    std::shared_ptr<cinder::audio::PcmBufferT<float>> mAnalysedBlock;
 };
 
 // The feedback frame buffer and the on-screen text table live from static initialisation to exit.

@@ -102,6 +102,7 @@ void Track::fill() {
             mVoice->submit(buffer.data(), frames);
             if (mIsPcmBuffering.load())
                 appendToPcmBlocks(buffer.data(), frames);
+            mDecodedFrames.fetch_add(frames);
             index = (index + 1) % kBufferCount;
         }
     } catch (...) {

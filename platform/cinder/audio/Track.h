@@ -46,6 +46,8 @@ class Track {
     // Whether the fill thread is still at work (it may end a moment after the playing flag drops).
     bool isFilling() const { return mFilling.load(); }
     uint32_t getQueuedBufferCount() const;
+    // Frames decoded and queued so far, counted once a piece has also entered the blocks.
+    uint64_t getDecodedFrameCount() const { return mDecodedFrames.load(); }
 
   protected:
     // For stand-ins that answer the queries themselves: no source, no voice, never plays.
@@ -68,6 +70,7 @@ class Track {
     std::atomic<bool> mIsPlaying{false};
     std::atomic<bool> mIsPcmBuffering{false};
     std::atomic<bool> mFilling{false};
+    std::atomic<uint64_t> mDecodedFrames{0};
     std::thread mFillThread;
     std::mutex mThreadMutex;
 

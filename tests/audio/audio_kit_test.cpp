@@ -1,0 +1,382 @@
+// The audio kit without a device: decoders picked by the registry, decoding from memory, the
+// engine's mix, and tracks played forward by hand so that every block boundary can be looked at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "AudioFixtures.h"
+#include "audio/Engine.h"
+#include "audio/Io.h"
+#include "audio/Output.h"
+#include "audio/PcmBuffer.h"
+#include "audio/SourceFileMp3.h"
+#include "audio/SourceFileWav.h"
+#include "audio/Track.h"
+
+using namespace cinder::audio;
+using namespace audiotest;
+
+namespace {
+
+enum class Kind { Mp3, Wav, None };
+
+Kind kindOf(const SourceRef& source) {
+    if (!source)
+        return Kind::None;
+    if (dynamic_cast<SourceFileMp3*>(source.get()))
+        return Kind::Mp3;
+    if (dynamic_cast<SourceFileWav*>(source.get()))
+        return Kind::Wav;
+    ADD_FAILURE() << "a source of an unexpected kind";
+    return Kind::None;
+}
+
+std::vector<int16_t> decodeAll(const Source& source, uint32_t rate, uint16_t channels, uint32_t* largestPiece = nullptr) {
+    auto loader = source.createLoader(rate, channels);
+    const uint32_t maxFrames = loader->getMaxPieceFrames() ? loader->getMaxPieceFrames() : Track::kDefaultPieceFrames;
+    std::vector<int16_t> out, piece(std::size_t(maxFrames) * channels);
+    uint32_t largest = 0;
+    while (uint32_t n = loader->loadPiece(piece.data(), maxFrames)) {
+        largest = std::max(largest, n);
+        out.insert(out.end(), piece.begin(), piece.begin() + std::ptrdiff_t(n) * channels);
+    }
+    if (largestPiece)
+        *largestPiece = largest;
+    return out;
+}
+
+double rms(const std::vector<int16_t>& samples, uint16_t channels, uint16_t channel) {
+    double sum = 0.0;
+    const std::size_t frames = samples.size() / channels;
+    for (std::size_t f = 0; f < frames; ++f)
+        sum += double(samples[f * channels + channel]) * samples[f * channels + channel];
+    return frames ? std::sqrt(sum / double(frames)) : 0.0;
+}
+
+} // namespace
+
+// --- Choice of decoder -----------------------------------------------------------------------
+
+struct RegistryCase {
+    const char* name;
+    Bytes bytes;
+    std::string extension;
+    std::string pathHint;
+    Kind expected;
+};
+
+TEST(AudioRegistry, PicksTheDecoderThatAcceptsTheData) {
+    ASSERT_FALSE(toneMp3().empty()) << "lame did not make the test MP3";
+    const Bytes wav = makeWav(44100, 2, leftTone());
+    Bytes wavNoData = makeWav(44100, 1, {});
+    wavNoData.resize(36);
+    const std::string text = "These bytes are no audio data of any kind, just a sentence.";
+    const RegistryCase cases[] = {
+        {"mp3, no extension", toneMp3(), "", "", Kind::Mp3},
+        {"wav, no extension", wav, "", "", Kind::Wav},
+        {"wav named mp3 falls through to the content decoders", wav, "mp3", "", Kind::Wav},
+        {"mp3 with a .WAV path hint", toneMp3(), "", "dir.x/music.WAV", Kind::Mp3},
+        {"text", Bytes(text.begin(), text.end()), "", "", Kind::None},
+        {"no bytes", Bytes(), "", "", Kind::None},
+        {"float WAV is not read", makeWav(44100, 1, {1, 2, 3, 4}, 3, 16), "", "", Kind::None},
+        {"24-bit WAV is not read", makeWav(44100, 1, {1, 2, 3}, 1, 24), "", "", Kind::None},
+        {"WAV without a sample chunk", wavNoData, "", "", Kind::None},
+        {"first bytes of an MP3 only", Bytes(toneMp3().begin(), toneMp3().begin() + 3), "", "", Kind::None},
+        {"an MP3 frame header alone", Bytes(toneMp3().begin(), toneMp3().begin() + 4), "", "", Kind::None},
+    };
+    for (const RegistryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kindOf(load(dataOf(c.bytes, c.pathHint), c.extension)), c.expected);
+    }
+    EXPECT_EQ(load(nullptr), nullptr);
+}
+
+TEST(AudioRegistry, TriesContentDecodersInAscendingPriorityAndPassesOverRejections) {
+    static std::vector<int> tried;
+    auto rejecting = [](int tag) {
+        return [tag](cinder::DataSourceRef) -> SourceRef {
+            tried.push_back(tag);
+            throw IoExceptionFailedLoad("not mine");
+        };
+    };
+    // Registered out of order: the registry orders them, around the built-in 2 (MP3) and 3 (WAV).
+    IoRegistrar::registerSourceGeneric(rejecting(5), 5);
+    IoRegistrar::registerSourceGeneric(rejecting(1), 1);
+    IoRegistrar::registerSourceGeneric(rejecting(4), 4);
+
+    const std::string text = "no audio here";
+    tried.clear();
+    EXPECT_EQ(load(dataOf(Bytes(text.begin(), text.end()))), nullptr);
+    EXPECT_EQ(tried, (std::vector<int>{1, 4, 5}));
+
+    tried.clear();
+    EXPECT_EQ(kindOf(load(dataOf(makeWav(8000, 1, {1, 2})))), Kind::Wav);
+    EXPECT_EQ(tried, (std::vector<int>{1})) << "decoders after the accepting one must not be tried";
+}
+
+// --- Decoding -----------------------------------------------------------------------------------
+
+TEST(AudioMp3, DecodesFromMemoryToTheAskedRateAndChannels) {
+    ASSERT_FALSE(toneMp3().empty());
+    const SourceRef source = load(dataOf(toneMp3()));
+    ASSERT_EQ(kindOf(source), Kind::Mp3);
+    EXPECT_EQ(source->getSampleRate(), 44100u);
+    EXPECT_EQ(source->getChannelCount(), 2u);
+
+    struct Case {
+        uint32_t rate;
+        uint16_t channels;
+    };
+    for (const Case c : {Case{44100, 2}, Case{48000, 2}, Case{22050, 1}, Case{44100, 6}, Case{96000, 2}}) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels");
+        uint32_t largest = 0;
+        const std::vector<int16_t> out = decodeAll(*source, c.rate, c.channels, &largest);
+        const double expectedFrames = double(kToneFrames) * c.rate / 44100.0;
+        const double frames = double(out.size() / c.channels);
+        // The encoder's padding may survive at the ends: allow one MPEG frame's worth.
+        EXPECT_NEAR(frames, expectedFrames, 1152.0 * c.rate / 44100.0);
+        EXPECT_LE(largest, source->createLoader(c.rate, c.channels)->getMaxPieceFrames());
+        const double toneRms = 16384.0 / std::sqrt(2.0);
+        if (c.channels == 1) {
+            // Mono is the mean of left and right.
+            EXPECT_NEAR(rms(out, 1, 0), toneRms / 2, toneRms * 0.06);
+        } else {
+            EXPECT_NEAR(rms(out, c.channels, 0), toneRms, toneRms * 0.06);
+            EXPECT_LT(rms(out, c.channels, 1), 300.0);
+            for (uint16_t ch = 2; ch < c.channels; ++ch)
+                EXPECT_EQ(rms(out, c.channels, ch), 0.0) << "channel " << ch;
+        }
+    }
+}
+
+TEST(AudioMp3, EveryLoaderStartsAtTheFirstFrame) {
+    const SourceRef source = load(dataOf(toneMp3()));
+    ASSERT_TRUE(source);
+    auto first = source->createLoader(44100, 2);
+    std::vector<int16_t> piece(std::size_t(first->getMaxPieceFrames()) * 2);
+    while (first->loadPiece(piece.data(), first->getMaxPieceFrames()) != 0) {
+    }
+    EXPECT_EQ(decodeAll(*source, 44100, 2), decodeAll(*source, 44100, 2));
+    EXPECT_GT(decodeAll(*source, 44100, 2).size(), 0u);
+}
+
+struct WavCase {
+    const char* name;
+    uint32_t inRate;
+    uint16_t inChannels;
+    std::vector<int16_t> in;
+    uint32_t outRate;
+    uint16_t outChannels;
+    std::vector<int16_t> expected;
+};
+
+TEST(AudioWav, ResamplesAndMixesAsAsked) {
+    const WavCase cases[] = {
+        {"same format", 44100, 2, {1, -2, 3, -4}, 44100, 2, {1, -2, 3, -4}},
+        {"stereo to mono takes the mean", 44100, 2, {100, 300, -50, -150}, 44100, 1, {200, -100}},
+        {"mono to stereo duplicates", 44100, 1, {7, -9}, 44100, 2, {7, 7, -9, -9}},
+        {"stereo to four channels leaves the rest silent", 8000, 2, {5, 6}, 8000, 4, {5, 6, 0, 0}},
+        {"up twice interpolates", 8000, 1, {0, 100, 200}, 16000, 1, {0, 50, 100, 150, 200}},
+        {"down twice drops", 16000, 1, {0, 10, 20, 30, 40}, 8000, 1, {0, 20, 40}},
+        {"extremes survive", 44100, 1, {-32768, 32767}, 44100, 1, {-32768, 32767}},
+        {"no frames", 44100, 1, {}, 44100, 1, {}},
+    };
+    for (const WavCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceRef source = load(dataOf(makeWav(c.inRate, c.inChannels, c.in)));
+        ASSERT_EQ(kindOf(source), Kind::Wav);
+        EXPECT_EQ(decodeAll(*source, c.outRate, c.outChannels), c.expected);
+    }
+}
+
+TEST(AudioWav, TruncatedDataKeepsItsWholeFrames) {
+    Bytes bytes = makeWav(44100, 2, {1, 2, 3, 4, 5, 6});
+    bytes.resize(bytes.size() - 3); // half of the last frame is gone
+    const SourceRef source = load(dataOf(bytes));
+    ASSERT_EQ(kindOf(source), Kind::Wav);
+    EXPECT_EQ(decodeAll(*source, 44100, 2), (std::vector<int16_t>{1, 2, 3, 4}));
+}
+
+// --- Engine ---------------------------------------------------------------------------------------
+
+TEST(AudioEngine, MixesStartedVoicesAndClipsTheSum) {
+    struct Case {
+        int16_t a, b, expected;
+    };
+    for (const Case c : {Case{1000, 2000, 3000}, Case{30000, 30000, 32767}, Case{-30000, -30000, -32768}, Case{-5, 5, 0}}) {
+        auto engine = std::make_shared<Engine>(8000, 1);
+        int endsA = 0, endsB = 0;
+        auto a = engine->createVoice([&] { ++endsA; });
+        auto b = engine->createVoice([&] { ++endsB; });
+        const std::vector<int16_t> bufA(4, c.a), bufB(2, c.b);
+        a->submit(bufA.data(), 4);
+        b->submit(bufB.data(), 2);
+        a->start();
+        b->start();
+        std::vector<int16_t> out(4);
+        engine->render(out.data(), 4);
+        EXPECT_EQ(out, (std::vector<int16_t>{c.expected, c.expected, c.a, c.a}));
+        EXPECT_EQ(endsA, 1);
+        EXPECT_EQ(endsB, 1);
+        EXPECT_EQ(a->getQueuedCount(), 0u);
+    }
+}
+
+TEST(AudioEngine, StoppedVoicesKeepTheirQueueAndFlushDropsIt) {
+    auto engine = std::make_shared<Engine>(8000, 1);
+    int ends = 0;
+    auto voice = engine->createVoice([&] { ++ends; });
+    const std::vector<int16_t> buf(3, 111);
+    voice->submit(buf.data(), 3);
+    std::vector<int16_t> out(3, -1);
+    engine->render(out.data(), 3);
+    EXPECT_EQ(out, (std::vector<int16_t>{0, 0, 0}));
+    EXPECT_EQ(voice->getQueuedCount(), 1u);
+    voice->start();
+    engine->render(out.data(), 2);
+    EXPECT_EQ(out[0], 111);
+    voice->flush();
+    engine->render(out.data(), 3);
+    EXPECT_EQ(out, (std::vector<int16_t>{0, 0, 0}));
+    EXPECT_EQ(ends, 0) << "a flushed buffer never reports its end";
+}
+
+// --- Tracks -----------------------------------------------------------------------------------
+
+TEST(AudioTrack, StoresSamplesAsHalfPlusHalfTheScaledValue) {
+    struct Case {
+        int16_t sample;
+        float expected;
+    };
+    const Case cases[] = {{0, 0.5f}, {32767, 1.0f}, {-32768, float(-1.0 / 65534.0)}, {16384, float((16384.0 / 32767.0 + 1.0) * 0.5)}};
+    for (const Case& c : cases)
+        EXPECT_EQ(pcmSampleToFloat(c.sample), c.expected) << c.sample;
+
+    // The same values through a played track: a mono WAV at the engine's own format, so the
+    // decoded samples are the file's. Two 2,048-frame pieces: the first completes the first block.
+    std::vector<int16_t> samples(4096, 0);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        samples[i] = cases[i].sample;
+    auto engine = std::make_shared<Engine>(44100, 1);
+    Track track(load(dataOf(makeWav(44100, 1, samples))), engine);
+    track.enablePcmBuffering(true);
+    track.play();
+    ASSERT_TRUE(waitFor([&] { return track.getPcmBuffer() != nullptr; }));
+    const auto block = track.getPcmBuffer()->getInterleavedData();
+    ASSERT_TRUE(block && block->mData);
+    EXPECT_EQ(block->mSampleCount, 2048u);
+    EXPECT_EQ(block->mNumberChannels, 1u);
+    EXPECT_EQ(block->mDataByteSize, 2500u * sizeof(float));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(block->mData[i], cases[i].expected) << "sample " << i;
+    EXPECT_EQ(block->mData[2047], 0.5f);
+    track.stop();
+}
+
+struct BlockCase {
+    uint32_t pieceFrames;
+    uint32_t piecesToComplete; // decoded pieces when the first block becomes the last completed one
+    uint32_t firstBlockFrames;
+};
+
+TEST(AudioTrack, ABlockIsCompletedOnlyWhenTheNextPieceNoLongerFits) {
+    const BlockCase cases[] = {{1000, 3, 2000}, {1250, 3, 2500}, {1251, 2, 1251}, {2048, 2, 2048}, {2500, 2, 2500},
+                               {3000, 1, 2500}};
+    for (const BlockCase& c : cases) {
+        SCOPED_TRACE("pieces of " + std::to_string(c.pieceFrames));
+        auto gate = std::make_shared<Gate>();
+        gate->allow(0);
+        auto engine = std::make_shared<Engine>(44100, 2);
+        Track track(std::make_shared<NumberedSource>(c.pieceFrames, 100000, gate), engine);
+        // A fill thread held at the gate could never be joined: open it before the track goes.
+        const std::shared_ptr<void> openAtExit(nullptr, [gate](void*) { gate->open(); });
+        track.enablePcmBuffering(true);
+        track.play();
+        EXPECT_EQ(track.getPcmBuffer(), nullptr);
+        for (uint32_t k = 1; k <= c.piecesToComplete; ++k) {
+            gate->allow(k);
+            ASSERT_TRUE(pumpUntil(track, *engine, c.pieceFrames, [&] { return track.getDecodedFrameCount() == uint64_t(k) * c.pieceFrames; }));
+            if (k < c.piecesToComplete)
+                EXPECT_EQ(track.getPcmBuffer(), nullptr) << "after piece " << k;
+        }
+        const PcmBuffer32fRef first = track.getPcmBuffer();
+        ASSERT_NE(first, nullptr);
+        const auto data = first->getInterleavedData();
+        ASSERT_EQ(data->mSampleCount, c.firstBlockFrames);
+        bool same = true;
+        for (uint32_t f = 0; f < c.firstBlockFrames && same; ++f)
+            for (uint16_t ch = 0; ch < 2; ++ch)
+                same = same && data->mData[f * 2 + ch] == pcmSampleToFloat(numbered(f, ch));
+        EXPECT_TRUE(same) << "the first block holds the first frames, in order";
+
+        // The next completed block carries on at the next frame, and the first is never written again.
+        const std::vector<float> before(data->mData, data->mData + std::size_t(c.firstBlockFrames) * 2);
+        gate->open();
+        ASSERT_TRUE(pumpUntil(track, *engine, c.pieceFrames, [&] { return track.getPcmBuffer() != first; }));
+        const auto next = track.getPcmBuffer()->getInterleavedData();
+        EXPECT_EQ(next->mData[0], pcmSampleToFloat(numbered(c.firstBlockFrames, 0)));
+        EXPECT_EQ(next->mData[1], pcmSampleToFloat(numbered(c.firstBlockFrames, 1)));
+        EXPECT_EQ(std::vector<float>(data->mData, data->mData + before.size()), before);
+        EXPECT_EQ(data->mSampleCount, c.firstBlockFrames);
+        track.stop();
+    }
+}
+
+TEST(AudioTrack, WithoutBufferingNoBlockIsMade) {
+    auto engine = std::make_shared<Engine>(44100, 2);
+    Track track(std::make_shared<NumberedSource>(1000, 20000), engine);
+    track.play();
+    ASSERT_TRUE(pumpUntil(track, *engine, 1000, [&] { return track.getDecodedFrameCount() >= 8000; }));
+    EXPECT_EQ(track.getPcmBuffer(), nullptr);
+    EXPECT_FALSE(track.isPcmBuffering());
+    track.stop();
+}
+
+TEST(AudioTrack, StopReturnsAfterTheFillThreadHasEndedAndDropsTheQueue) {
+    auto engine = std::make_shared<Engine>(44100, 2);
+    Track track(std::make_shared<NumberedSource>(1000, 1000000), engine);
+    EXPECT_FALSE(track.isPlaying());
+    track.stop(); // not playing: nothing happens
+    track.enablePcmBuffering(true);
+    track.play();
+    EXPECT_TRUE(track.isPlaying());
+    // Nobody pulls the engine: the fill thread queues three buffers and waits for the engine.
+    ASSERT_TRUE(waitFor([&] { return track.getQueuedBufferCount() == Track::kBufferCount; }));
+    EXPECT_TRUE(track.isFilling());
+    track.stop();
+    EXPECT_FALSE(track.isFilling());
+    EXPECT_FALSE(track.isPlaying());
+    EXPECT_EQ(track.getQueuedBufferCount(), 0u);
+    EXPECT_EQ(track.getDecodedFrameCount(), 3000u);
+}
+
+TEST(AudioTrack, StopsByItselfAtTheEndOfTheData) {
+    ASSERT_FALSE(toneMp3().empty());
+    const SourceRef source = load(dataOf(toneMp3()));
+    const std::size_t total = decodeAll(*source, 44100, 2).size() / 2;
+    auto engine = std::make_shared<Engine>(44100, 2);
+    Track track(source, engine);
+    track.enablePcmBuffering(true);
+    track.play();
+    ASSERT_TRUE(pumpUntil(track, *engine, 1152, [&] { return !track.isPlaying(); }));
+    ASSERT_TRUE(waitFor([&] { return !track.isFilling(); }));
+    EXPECT_EQ(track.getDecodedFrameCount(), total);
+    EXPECT_EQ(track.getQueuedBufferCount(), 0u);
+    EXPECT_NE(track.getPcmBuffer(), nullptr);
+    track.stop(); // already stopped: returns at once
+    EXPECT_FALSE(track.isPlaying());
+}
+
+TEST(AudioOutput, AnEmptySourceGivesAClearError) {
+    const std::string text = "not audio";
+    const SourceRef none = load(dataOf(Bytes(text.begin(), text.end())));
+    ASSERT_EQ(none, nullptr);
+    try {
+        Output::addTrack(none, false);
+        FAIL() << "no exception";
+    } catch (const IoExc& e) {
+        EXPECT_NE(std::string(e.what()).find("no decoder accepted"), std::string::npos) << e.what();
+    }
+}
