@@ -86,16 +86,21 @@ TEST(AnalysisKissSizing, BlockOf2500HasItsWindowZeroedArraysAndFlags)
     EXPECT_TRUE(A::hasInverseConfig(k));
 }
 
-TEST(AnalysisKissSizing, WindowSumIsTheSumOfAllWindowValuesEveryTime)
+// Long enough for the window loop to be shared out among TBB's workers.
+TEST(AnalysisKissSizing, LargeWindowIsCompleteAndItsSumDoesNotDependOnTheSplit)
 {
-    auto first = Kiss::create(4999 + 1);
+    const int n = 20000;
+    auto first = Kiss::create(n);
+    const float* w = A::window(*first);
     float serial = 0.0f;
-    for (int i = 0; i < 5000; ++i) {
-        serial += A::window(*first)[i];
+    for (int i = 0; i < n; ++i) {
+        const float angle = float(double(i) * double(3.14159265f) / double(n - 1));
+        ASSERT_EQ(w[i], float(std::sin(double(angle)))) << i;
+        ASSERT_EQ(A::inverseWindow(*first)[i], 1.0f / w[i]) << i;
+        serial += w[i];
     }
-    // However the window loop was split over threads, the sum is the same to the last bit.
     for (int run = 0; run < 5; ++run) {
-        auto again = Kiss::create(5000);
+        auto again = Kiss::create(n);
         ASSERT_EQ(std::bit_cast<std::uint32_t>(A::windowSum(*again)), std::bit_cast<std::uint32_t>(serial));
     }
 }
