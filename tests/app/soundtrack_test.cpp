@@ -1,0 +1,103 @@
+// The soundtrack restart with the real resource table, on an output that the test plays forward.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "SoundtrackFixture.h"
+#include "audio/Io.h"
+#include "audio/Track.h"
+
+using namespace cinder::audio;
+using namespace audiotest;
+using namespace soundtracktest;
+
+namespace {
+
+bool outputHolds(const TrackRef& track) {
+    const auto tracks = Output::getTracks();
+    return std::find(tracks.begin(), tracks.end(), track) != tracks.end();
+}
+
+// The first completed block of a fresh track: the first frames of the soundtrack, as a block holds them.
+void expectFirstBlockOfTheSoundtrack(Track& track, Engine& engine) {
+    ASSERT_TRUE(pumpUntil(track, engine, 1152, [&] { return track.getPcmBuffer() != nullptr; }));
+    const auto block = track.getPcmBuffer()->getInterleavedData();
+    ASSERT_GT(block->mSampleCount, 0u);
+    const SourceRef source = load(cinder::app::App::loadResource(130, "MP3"));
+    ASSERT_TRUE(source);
+    auto loader = source->createLoader(44100, 2);
+    std::vector<int16_t> expected;
+    std::vector<int16_t> piece(std::size_t(loader->getMaxPieceFrames()) * 2);
+    while (expected.size() < std::size_t(block->mSampleCount) * 2) {
+        const uint32_t n = loader->loadPiece(piece.data(), loader->getMaxPieceFrames());
+        ASSERT_GT(n, 0u);
+        expected.insert(expected.end(), piece.begin(), piece.begin() + std::ptrdiff_t(n) * 2);
+    }
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < std::size_t(block->mSampleCount) * 2; ++i)
+        differing += block->mData[i] != pcmSampleToFloat(expected[i]);
+    EXPECT_EQ(differing, 0u) << "the block does not start at the soundtrack's first frame";
+    // The soundtrack fades in from silence: the stretch compared must still hold sound.
+    EXPECT_NE(std::count(expected.begin(), expected.end(), int16_t(0)), std::ptrdiff_t(expected.size()));
+}
+
+} // namespace
+
+TEST(SoundtrackRestart, FirstCallStartsTheSoundtrackWithBufferingOn) {
+    const EngineRef engine = handDrivenEngine();
+    VorlaneApp app;
+    wear(app);
+    ASSERT_FALSE(app.mTrack);
+    app.restartSoundtrack();
+    expectPeakStateReset(app);
+    expectRestLeftAlone(app);
+    ASSERT_TRUE(app.mTrack);
+    EXPECT_TRUE(app.mTrack->isPlaying());
+    EXPECT_TRUE(app.mTrack->isPcmBuffering());
+    EXPECT_TRUE(outputHolds(app.mTrack));
+    expectFirstBlockOfTheSoundtrack(*app.mTrack, *engine);
+    app.mTrack->stop();
+}
+
+TEST(SoundtrackRestart, WhilePlayingStopsTheOldTrackAndStartsFromTheFirstFrame) {
+    const EngineRef engine = handDrivenEngine();
+    VorlaneApp app;
+    wear(app);
+    app.restartSoundtrack();
+    const TrackRef old = app.mTrack;
+    ASSERT_TRUE(pumpUntil(*old, *engine, 1152, [&] { return old->getDecodedFrameCount() > 44100 * 3; }));
+    ASSERT_TRUE(old->isPlaying());
+    wear(app);
+    app.mPcmBuffer = old->getPcmBuffer();
+    const auto kept = app.mPcmBuffer;
+
+    app.restartSoundtrack();
+    EXPECT_FALSE(old->isPcmBuffering());
+    EXPECT_FALSE(old->isPlaying());
+    EXPECT_FALSE(old->isFilling()) << "the old fill thread must have ended";
+    EXPECT_EQ(old->getQueuedBufferCount(), 0u);
+    EXPECT_TRUE(outputHolds(old)) << "the output keeps the dropped track";
+    ASSERT_TRUE(app.mTrack);
+    EXPECT_NE(app.mTrack, old);
+    EXPECT_TRUE(app.mTrack->isPlaying());
+    EXPECT_EQ(app.mPcmBuffer, kept) << "the last fetched block stays until the next update";
+    expectPeakStateReset(app);
+    expectRestLeftAlone(app);
+    expectFirstBlockOfTheSoundtrack(*app.mTrack, *engine);
+    app.mTrack->stop();
+}
+
+TEST(SoundtrackRestart, AfterTheSoundtrackHasEndedARestartPlaysItAgain) {
+    const EngineRef engine = handDrivenEngine();
+    VorlaneApp app;
+    app.restartSoundtrack();
+    const TrackRef old = app.mTrack;
+    ASSERT_TRUE(pumpUntil(*old, *engine, 4096, [&] { return !old->isPlaying(); }));
+    // About 89.5 seconds of it, decoded at the output's rate.
+    EXPECT_NEAR(double(old->getDecodedFrameCount()) / 44100.0, 89.5, 0.1);
+    app.restartSoundtrack();
+    EXPECT_FALSE(old->isFilling());
+    EXPECT_TRUE(app.mTrack->isPlaying());
+    expectFirstBlockOfTheSoundtrack(*app.mTrack, *engine);
+    app.mTrack->stop();
+}
