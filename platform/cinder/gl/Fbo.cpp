@@ -51,9 +51,11 @@ struct Fbo::Obj {
     Texture color;
     Texture depth;
     Texture copy;
+    // As for textures: delete the name only in the context that made it.
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
 
     ~Obj() {
-        if (id && SDL_GL_GetCurrentContext())
+        if (id && context && SDL_GL_GetCurrentContext() == context)
             glDeleteFramebuffersEXT(1, &id);
     }
 };

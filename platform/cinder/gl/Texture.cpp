@@ -10,10 +10,12 @@ struct Texture::Obj {
     GLenum target = GL_TEXTURE_2D;
     GLint internalFormat = GL_RGBA8;
     int width = 0, height = 0;
+    // Names are only meaningful in the context that made them: another context may have given the
+    // same name to one of its own textures, and a texture outliving its context died with it.
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
 
     ~Obj() {
-        // Process-wide textures outlive the window's context; the driver freed them with it.
-        if (id && SDL_GL_GetCurrentContext())
+        if (id && context && SDL_GL_GetCurrentContext() == context)
             glDeleteTextures(1, &id);
     }
 };
