@@ -1,7 +1,7 @@
 // Cost of one analysed block (setData + getAmplitude) next to the same arithmetic done by hand
-// with serial loops around one bare KissFFT call, at the block size of a 25 ms stereo buffer.
+// with serial loops around one bare KissFFT call, at N = 2500.
 // Argument: the most threads TBB may use (0 = as many as the machine has).
-// Read the result as the ratio KissBlock / BareKissFft of the same thread argument.
+// bench/analysis/ratio.py runs the two interleaved and prints KissBlock / BareKissFft per argument.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -60,48 +60,65 @@ void KissBlock(benchmark::State& state)
 }
 
 // The same steps as the analyser, written as plain serial loops.
+class BareAnalyser {
+public:
+    BareAnalyser()
+    {
+        for (int i = 0; i < kBlockSize; ++i) {
+            const float angle = float(double(i) * double(3.14159265f) / double(kBlockSize - 1));
+            mWindow[i] = float(std::sin(double(angle)));
+            mWindowSum += mWindow[i];
+        }
+    }
+    ~BareAnalyser() { std::free(mForward); }
+    BareAnalyser(const BareAnalyser&) = delete;
+    BareAnalyser& operator=(const BareAnalyser&) = delete;
+
+    const float* amplitudes(const float* block)
+    {
+        std::copy(block, block + kBlockSize, mTimeData.begin());
+        for (int i = 0; i < kBlockSize; ++i) {
+            mWindowed[i] = mTimeData[i] * mWindow[i];
+        }
+        kiss_fftr(mForward, mWindowed.data(), mSpectrum.data());
+        for (int i = 0; i < kBins; ++i) {
+            const bool inside = double(kBins) * 0.0 <= double(i) && double(i) <= double(kBins) * double(kLowPass);
+            mReal[i] = inside ? mSpectrum[i].r : 0.0f;
+            mImag[i] = inside ? mSpectrum[i].i : 0.0f;
+        }
+        const float normalizer = float(2.0 / double(mWindowSum));
+        for (int i = 0; i < kBins; ++i) {
+            mReal[i] = mReal[i] * normalizer;
+            mImag[i] = mImag[i] * normalizer;
+        }
+        for (int i = 0; i < kBins; ++i) {
+            const float re2 = float(std::pow(double(mReal[i]), 2.0));
+            const float im2 = float(std::pow(double(mImag[i]), 2.0));
+            mAmplitudes[i] = float(std::sqrt(double(re2 + im2)));
+            mPhases[i] = float(std::atan2(double(mImag[i]), double(mReal[i])));
+        }
+        return mAmplitudes.data();
+    }
+
+private:
+    std::vector<float> mWindow = std::vector<float>(kBlockSize), mTimeData = std::vector<float>(kBlockSize),
+                       mWindowed = std::vector<float>(kBlockSize);
+    std::vector<float> mReal = std::vector<float>(kBins), mImag = std::vector<float>(kBins),
+                       mAmplitudes = std::vector<float>(kBins), mPhases = std::vector<float>(kBins);
+    std::vector<kiss_fft_cpx> mSpectrum = std::vector<kiss_fft_cpx>(kBins);
+    float mWindowSum = 0.0f;
+    kiss_fftr_cfg mForward = kiss_fftr_alloc(kBlockSize, 0, nullptr, nullptr);
+};
+
 void BareKissFft(benchmark::State& state)
 {
     const auto limit = limitThreads(state);
     const std::vector<float> block = noiseBlock();
-    std::vector<float> window(kBlockSize), timeData(kBlockSize), windowed(kBlockSize);
-    std::vector<float> real(kBins), imag(kBins), amplitudes(kBins), phases(kBins);
-    std::vector<kiss_fft_cpx> spectrum(kBins);
-    float windowSum = 0.0f;
-    for (int i = 0; i < kBlockSize; ++i) {
-        const float angle = float(double(i) * double(3.14159265f) / double(kBlockSize - 1));
-        window[i] = float(std::sin(double(angle)));
-        windowSum += window[i];
-    }
-    kiss_fftr_cfg forward = kiss_fftr_alloc(kBlockSize, 0, nullptr, nullptr);
-
+    BareAnalyser bare;
     for (auto _ : state) {
-        std::copy(block.begin(), block.end(), timeData.begin());
-        for (int i = 0; i < kBlockSize; ++i) {
-            windowed[i] = timeData[i] * window[i];
-        }
-        kiss_fftr(forward, windowed.data(), spectrum.data());
-        for (int i = 0; i < kBins; ++i) {
-            const bool inside = double(kBins) * 0.0 <= double(i) && double(i) <= double(kBins) * double(kLowPass);
-            real[i] = inside ? spectrum[i].r : 0.0f;
-            imag[i] = inside ? spectrum[i].i : 0.0f;
-        }
-        const float normalizer = float(2.0 / double(windowSum));
-        for (int i = 0; i < kBins; ++i) {
-            real[i] = real[i] * normalizer;
-            imag[i] = imag[i] * normalizer;
-        }
-        for (int i = 0; i < kBins; ++i) {
-            const float re2 = float(std::pow(double(real[i]), 2.0));
-            const float im2 = float(std::pow(double(imag[i]), 2.0));
-            amplitudes[i] = float(std::sqrt(double(re2 + im2)));
-            phases[i] = float(std::atan2(double(imag[i]), double(real[i])));
-        }
-        benchmark::DoNotOptimize(amplitudes.data());
-        benchmark::DoNotOptimize(phases.data());
+        benchmark::DoNotOptimize(bare.amplitudes(block.data()));
         benchmark::ClobberMemory();
     }
-    std::free(forward);
 }
 
 // One window-product loop of 2,500 indices, by each way of running it.
@@ -161,12 +178,27 @@ void KissBlockOncePerFrame(benchmark::State& state)
     const auto limit = limitThreads(state);
     const std::vector<float> block = noiseBlock();
     auto kiss = Kiss::create(kBlockSize);
+    kiss->setFilter(kLowPass, Kiss::FILTER_LOW_PASS);
     for (auto _ : state) {
         state.PauseTiming();
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
         state.ResumeTiming();
         kiss->setData(block.data());
         benchmark::DoNotOptimize(kiss->getAmplitude());
+    }
+}
+
+void BareKissFftOncePerFrame(benchmark::State& state)
+{
+    const auto limit = limitThreads(state);
+    const std::vector<float> block = noiseBlock();
+    BareAnalyser bare;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(bare.amplitudes(block.data()));
+        benchmark::ClobberMemory();
     }
 }
 
@@ -192,6 +224,7 @@ BENCHMARK(ProductParallelFor)->Arg(0)->Arg(2);
 BENCHMARK(ProductTbbStatic)->Arg(0)->Arg(2);
 BENCHMARK(ProductTbbGrain256)->Arg(0)->Arg(2);
 BENCHMARK(KissBlockOncePerFrame)->Arg(0)->Iterations(60);
+BENCHMARK(BareKissFftOncePerFrame)->Arg(0)->Iterations(60);
 BENCHMARK(ProductTbbStaticOncePerFrame)->Arg(0)->Iterations(60);
 
 BENCHMARK_MAIN();
