@@ -100,7 +100,7 @@ TEST(AnalysisKissData, GetDataAfterSetDataReturnsTheBlockBitForBitAndDoesNoWork)
     kiss->getAmplitude();
 
     std::vector<std::uint32_t> bits = bitsOf(noise(n, 2).data(), n);
-    const std::uint32_t specials[] = {
+    const std::uint32_t unusualBits[] = {
         0x7fc12345u, // quiet NaN with a payload
         0xffc00001u, // negative quiet NaN with a payload
         0x7f812345u, // signalling NaN: a float copy would quieten it
@@ -110,8 +110,8 @@ TEST(AnalysisKissData, GetDataAfterSetDataReturnsTheBlockBitForBitAndDoesNoWork)
         0x00000001u, // smallest subnormal
         0x807fffffu, // largest negative subnormal
     };
-    for (std::size_t s = 0; s < std::size(specials); ++s) {
-        bits[s * 97] = specials[s];
+    for (std::size_t s = 0; s < std::size(unusualBits); ++s) {
+        bits[s * 97] = unusualBits[s];
     }
     bits[n - 1] = 0x7fbfffffu;
     std::vector<float> block(static_cast<std::size_t>(n));
