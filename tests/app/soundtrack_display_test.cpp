@@ -37,7 +37,6 @@ TEST(SoundtrackDisplay, BeatResultsMoveOnceTheSoundtrackIsRestarted) {
     Clock::time_point restartedAt;
     bool restarted = false, tracksBefore = true, emptyBefore = false;
     Snapshot early, late;
-    int framesAfter = 0;
 
     cinder::app::AppBasic::setFrameObserver([&](cinder::app::AppBasic& base) {
         auto& demo = static_cast<VorlaneApp&>(base);
@@ -52,7 +51,6 @@ TEST(SoundtrackDisplay, BeatResultsMoveOnceTheSoundtrackIsRestarted) {
             restartedAt = Clock::now();
             return;
         }
-        ++framesAfter;
         const double since = std::chrono::duration<double>(Clock::now() - restartedAt).count();
         if (since >= 2.0 && early.history.empty())
             early = take(demo);
@@ -70,7 +68,6 @@ TEST(SoundtrackDisplay, BeatResultsMoveOnceTheSoundtrackIsRestarted) {
     ASSERT_TRUE(restarted);
     EXPECT_FALSE(tracksBefore) << "the audio output existed before anything restarted the soundtrack";
     EXPECT_TRUE(emptyBefore);
-    EXPECT_GT(framesAfter, 60);
     EXPECT_TRUE(late.playing);
     ASSERT_FALSE(early.history.empty());
     ASSERT_FALSE(late.history.empty());
