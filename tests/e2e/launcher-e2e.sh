@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The built program from the launcher on: its title, the three ways to leave it, and the demo
+# window it opens at the chosen size. Runs on a display with a window manager.
+#   launcher-e2e.sh <sunmaze> <case>...
+# Cases: leave-escape, leave-cancel, leave-close, start-enter, start-row=<row>:<width>x<height>
+set -uo pipefail
+sunmaze="$1"; shift
+launcher="Sunmaze - burning flames / smoky cinders"
+demo="peace and quite"
+failures=0
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# find_window <title> <seconds>: polls, because a search can die on a window that vanishes while
+# it walks the tree (the launcher closing as the demo opens).
+find_window() {
+  local tenths=$(( $2 * 5 )) id
+  for _ in $(seq 1 $tenths); do
+    id="$(xdotool search --name "^$1\$" 2>/dev/null | head -1)"
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+start() {
+  "$sunmaze" >"$log" 2>&1 &
+  pid=$!
+  wid="$(find_window "$launcher" 30)"
+  [ -n "$wid" ] || { fail "no launcher window titled \"$launcher\""; kill "$pid" 2>/dev/null; wait "$pid"; return 1; }
+  for _ in $(seq 1 50); do
+    xwininfo -id "$wid" 2>/dev/null | grep -q "IsViewable" && break
+    sleep 0.1
+  done
+  sleep 0.3
+}
+
+wait_exit() { # wait_exit <seconds>; sets rc (124 when still running, then killed)
+  local tenths=$(( $1 * 10 ))
+  for _ in $(seq 1 $tenths); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null; rc=124; return; fi
+  wait "$pid"; rc=$?
+}
+
+# Leaving: exit code 0 and no demo window, watched for from before the key until the end.
+leave() { # leave <name> <action...>
+  local name="$1"; shift
+  start || return
+  ( find_window "$demo" 15 >/dev/null && echo seen ) >"$log.watch" &
+  local watcher=$!
+  "$@"
+  wait_exit 15
+  sleep 0.5
+  kill "$watcher" 2>/dev/null; wait "$watcher" 2>/dev/null
+  if [ $rc -ne 0 ]; then fail "$name: exit code $rc ($(cat "$log"))"
+  elif [ -s "$log.watch" ]; then fail "$name: a demo window opened"
+  else echo "ok: $name"; fi
+  rm -f "$log.watch"
+}
+
+# Starting: a demo window of the given size, then Escape ends the demo with 0.
+launch() { # launch <name> <width> <height> <keys...>
+  local name="$1" w="$2" h="$3"; shift 3
+  start || return
+  xdotool key --delay 80 "$@"
+  local dw
+  dw="$(find_window "$demo" 60)"
+  if [ -z "$dw" ]; then
+    fail "$name: no window titled \"$demo\" ($(cat "$log"))"; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; return
+  fi
+  sleep 1
+  local size
+  size="$(xwininfo -id "$dw" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}')"
+  [ "$size" = "${w}x${h}" ] || fail "$name: demo window is $size, expected ${w}x${h}"
+  xdotool windowactivate "$dw" 2>/dev/null || true
+  xdotool key Escape
+  wait_exit 30
+  if [ $rc -ne 0 ]; then fail "$name: exit code $rc after Escape ($(cat "$log"))"
+  elif [ "$size" = "${w}x${h}" ]; then echo "ok: $name ($size)"; fi
+}
+
+for c in "$@"; do
+  case "$c" in
+    leave-escape) leave "Escape leaves with 0" xdotool key Escape ;;
+    leave-cancel)
+      # The cancel button's centre in the dialog: 260 + 25 by 174 + 7 dialog units at 7 x 14 px.
+      leave "the cancel button leaves with 0" xdotool mousemove --window "$wid" 498 316 click 1 ;;
+    leave-close) leave "a close request leaves with 0" wmctrl -c "$launcher" ;;
+    start-enter) launch "Enter at once opens the demo at 1920 x 1080" 1920 1080 Return ;;
+    start-row=*)
+      spec="${c#start-row=}"; row="${spec%%:*}"; size="${spec#*:}"
+      keys=(Tab Tab)
+      for _ in $(seq 0 "$row"); do keys+=(Down); done
+      keys+=(Return)
+      launch "row $row chosen with the arrow keys opens the demo at $size" "${size%x*}" "${size#*x}" "${keys[@]}" ;;
+    *) fail "unknown case $c" ;;
+  esac
+done
+exit $(( failures > 0 ))
