@@ -14,9 +14,9 @@ WindowMatrices windowPerspective(int width, int height, float fovDegrees) {
     const double h = std::max(height, 1);
     const double halfFov = fovDegrees * 0.5 * M_PI / 180.0;
     const double eye = (h * 0.5) / std::tan(halfFov);
-    // The far plane scales with the eye distance: with a fixed far plane tall windows would clip
-    // the very z = 0 plane the matrices are for.
-    const double nearPlane = 1.0;
+    // Both clip planes follow the eye distance: with fixed ones, tall windows would lose the very
+    // z = 0 plane the matrices are for behind the far plane, and tiny ones in front of the near.
+    const double nearPlane = std::min(1.0, eye * 0.5);
     const double farPlane = eye * 10.0;
 
     const double top = nearPlane * std::tan(halfFov);

@@ -1,0 +1,472 @@
+// The kit's window and main loop on a virtual display of 640 x 480.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/AppBasic.h"
+
+using namespace cinder::app;
+
+namespace {
+
+constexpr int kDisplayW = 640, kDisplayH = 480;
+constexpr double kPeriod = 1.0 / 60.0;
+// What the test clock moves per frame: a hair over one period, so that rounding in the clock's
+// sums can never leave a frame just short of due.
+constexpr double kStep = kPeriod * (1.0 + 1e-9);
+
+// A clock that only moves when the test moves it, with a guard: if the loop stops drawing for
+// twenty real seconds it jumps far ahead and records the stall, so a fault ends in a failure
+// rather than in a hung test.
+struct TestClock {
+    double now = 0.0;
+    bool stalled = false;
+    std::chrono::steady_clock::time_point lastMove = std::chrono::steady_clock::now();
+    void advance(double seconds) {
+        now += seconds;
+        lastMove = std::chrono::steady_clock::now();
+    }
+    double read() {
+        if (std::chrono::steady_clock::now() - lastMove > std::chrono::seconds(20)) {
+            stalled = true;
+            advance(1000.0);
+        }
+        return now;
+    }
+};
+
+struct Probe {
+    std::vector<std::string> log;
+    bool destroyed = false;
+};
+
+// An application whose behaviour each test sets, and that logs what the kit does with it.
+struct ProbeApp : AppBasic {
+    Probe& probe;
+    int width, height;
+    bool fullScreen;
+    int frames = 0;
+    std::function<void(ProbeApp&)> onSetup, onUpdate, onDraw, onShutdown;
+    std::function<void(ProbeApp&, KeyEvent)> onKeyDown;
+
+    ProbeApp(Probe& p, int w, int h, bool full = true) : probe(p), width(w), height(h), fullScreen(full) {}
+    ~ProbeApp() override {
+        probe.log.push_back("destroyed");
+        probe.destroyed = true;
+    }
+    void prepareSettings(Settings* s) override {
+        probe.log.push_back("prepareSettings");
+        if (fullScreen)
+            s->setFullScreenSize(width, height);
+        else
+            s->setWindowSize(width, height);
+        s->setFullScreen(fullScreen);
+        s->setTitle("kit probe");
+    }
+    void setup() override {
+        probe.log.push_back("setup " + size());
+        if (onSetup)
+            onSetup(*this);
+    }
+    void resize(ResizeEvent e) override {
+        probe.log.push_back("resize " + std::to_string(e.getWidth()) + "x" + std::to_string(e.getHeight()));
+        AppBasic::resize(e);
+    }
+    void update() override {
+        probe.log.push_back("update");
+        if (onUpdate)
+            onUpdate(*this);
+    }
+    void draw() override {
+        ++frames;
+        probe.log.push_back("draw");
+        if (onDraw)
+            onDraw(*this);
+    }
+    void keyDown(KeyEvent e) override {
+        probe.log.push_back("keyDown " + std::to_string(e.getCode()));
+        if (onKeyDown)
+            onKeyDown(*this, e);
+    }
+    void shutdown() override {
+        probe.log.push_back("shutdown");
+        if (onShutdown)
+            onShutdown(*this);
+    }
+    std::string size() const { return std::to_string(getWindowWidth()) + "x" + std::to_string(getWindowHeight()); }
+};
+
+void pushKey(SDL_Keycode key, Uint16 mod) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    e.key.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+}
+
+std::vector<std::string> after(const std::vector<std::string>& log, const std::string& entry) {
+    for (size_t i = 0; i < log.size(); ++i)
+        if (log[i] == entry)
+            return {log.begin() + long(i) + 1, log.end()};
+    return {};
+}
+
+class KitLoop : public testing::Test {
+  protected:
+    void SetUp() override {
+        App::setClock([this] { return clock.read(); });
+    }
+    void TearDown() override {
+        App::setClock({});
+        AppBasic::setFrameObserver({});
+        EXPECT_FALSE(clock.stalled) << "the loop stopped drawing while the clock moved";
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the launch left the video system open";
+    }
+    // Each update moves the clock by one period, so every pass of the loop finds a frame due.
+    void stepClockEveryUpdate(ProbeApp& app) {
+        app.onUpdate = [this](ProbeApp&) { clock.advance(kStep); };
+    }
+    void launch(ProbeApp* app, RendererRef renderer = std::make_shared<RendererGl>()) {
+        AppBasic::executeLaunch(app, std::move(renderer), "launch title");
+    }
+    TestClock clock;
+    Probe probe;
+};
+
+TEST_F(KitLoop, FullScreenAtTheDisplaySizeRunsHooksInOrderUntilEscape) {
+    auto* app = new ProbeApp(probe, kDisplayW, kDisplayH);
+    stepClockEveryUpdate(*app);
+    Uint32 flags = 0;
+    std::string title;
+    bool contextAtSetup = false;
+    app->onSetup = [&](ProbeApp& a) {
+        contextAtSetup = SDL_GL_GetCurrentContext() != nullptr && a.getGlContext() == SDL_GL_GetCurrentContext();
+    };
+    app->onDraw = [&](ProbeApp& a) {
+        flags = SDL_GetWindowFlags(a.getNativeWindow());
+        title = SDL_GetWindowTitle(a.getNativeWindow());
+        if (a.frames == 3)
+            pushKey(SDLK_ESCAPE, KMOD_LALT);
+    };
+    app->onKeyDown = [](ProbeApp& a, KeyEvent e) {
+        if (e.getCode() == KeyEvent::KEY_ESCAPE && e.isAltDown())
+            a.quit();
+    };
+    launch(app);
+
+    EXPECT_TRUE(contextAtSetup);
+    EXPECT_TRUE(flags & SDL_WINDOW_FULLSCREEN) << "the display offers 640x480: a real mode switch";
+    EXPECT_EQ(title, "kit probe");
+    // The key arrived in the fourth pass; that pass still ran its frame, then the loop ended.
+    EXPECT_EQ(probe.log, (std::vector<std::string>{"prepareSettings", "setup 640x480", "resize 640x480", "update",
+                                                   "draw", "update", "draw", "update", "draw", "keyDown 27",
+                                                   "update", "draw", "shutdown", "destroyed"}));
+}
+
+TEST_F(KitLoop, QuitFromUpdateStillDrawsThatPassAndASecondQuitChangesNothing) {
+    auto* app = new ProbeApp(probe, kDisplayW, kDisplayH);
+    app->onUpdate = [this](ProbeApp& a) {
+        clock.advance(kStep);
+        if (a.frames == 1) {
+            a.quit();
+            a.quit();
+        }
+    };
+    app->onDraw = [](ProbeApp& a) { a.quit(); }; // as the time limit of a demo would, once more
+    launch(app);
+    EXPECT_EQ(after(probe.log, "resize 640x480"),
+              (std::vector<std::string>{"update", "draw", "shutdown", "destroyed"}))
+        << "the first draw already quits: one pass only";
+
+    Probe second;
+    auto* other = new ProbeApp(second, kDisplayW, kDisplayH);
+    other->onUpdate = [this](ProbeApp& a) {
+        clock.advance(kStep);
+        if (a.frames == 1)
+            a.quit();
+    };
+    launch(other);
+    EXPECT_EQ(after(second.log, "resize 640x480"),
+              (std::vector<std::string>{"update", "draw", "update", "draw", "shutdown", "destroyed"}));
+}
+
+TEST_F(KitLoop, ClockDrivesFramesAndALaterFrameRateDoesNotChangeThePace) {
+    clock.advance(5.0); // time before the application exists does not count
+    auto* app = new ProbeApp(probe, kDisplayW, kDisplayH);
+    std::vector<double> updateTimes;
+    double elapsedAtSetup = -1.0;
+    app->onSetup = [&](ProbeApp& a) {
+        clock.advance(0.25); // setup's own time does count
+        elapsedAtSetup = a.getElapsedSeconds();
+        a.setFrameRate(1.0f);
+    };
+    app->onUpdate = [&](ProbeApp& a) {
+        updateTimes.push_back(a.getElapsedSeconds());
+        clock.advance(kStep);
+        if (updateTimes.size() == 4)
+            a.quit();
+    };
+    launch(app);
+    EXPECT_DOUBLE_EQ(elapsedAtSetup, 0.25);
+    ASSERT_EQ(updateTimes.size(), 4u);
+    for (size_t i = 0; i < updateTimes.size(); ++i)
+        EXPECT_NEAR(updateTimes[i], 0.25 + double(i) * kStep, 1e-9);
+}
+
+TEST_F(KitLoop, SizeTheDisplayCannotTakeGetsABorderlessWindowOfThatSize) {
+    auto* app = new ProbeApp(probe, 320, 200);
+    stepClockEveryUpdate(*app);
+    Uint32 flags = 0;
+    int x = -1, y = -1, w = 0, h = 0;
+    SDL_DisplayMode mode{};
+    app->onDraw = [&](ProbeApp& a) {
+        flags = SDL_GetWindowFlags(a.getNativeWindow());
+        SDL_GetWindowPosition(a.getNativeWindow(), &x, &y);
+        SDL_GetWindowSize(a.getNativeWindow(), &w, &h);
+        SDL_GetCurrentDisplayMode(0, &mode);
+        if (a.frames == 2)
+            a.quit();
+    };
+    launch(app);
+    EXPECT_FALSE(flags & SDL_WINDOW_FULLSCREEN);
+    EXPECT_TRUE(flags & SDL_WINDOW_BORDERLESS);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 200);
+    EXPECT_EQ(mode.w, kDisplayW) << "the display mode was left alone";
+    EXPECT_EQ(probe.log[1], "setup 320x200");
+    EXPECT_EQ(probe.log[2], "resize 320x200");
+}
+
+TEST_F(KitLoop, DefaultResizeMapsPixelsFromTheTopLeft) {
+    auto* app = new ProbeApp(probe, kDisplayW, kDisplayH);
+    stepClockEveryUpdate(*app);
+    GLint viewport[4] = {};
+    std::vector<unsigned char> pixels(size_t(kDisplayW) * kDisplayH * 3);
+    app->onDraw = [&](ProbeApp& a) {
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glDisable(GL_DEPTH_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glColor3f(1, 1, 1);
+        // Object units are pixels: the square covers columns 100-109 and rows 40-49 from the top.
+        glBegin(GL_QUADS);
+        glVertex3f(100, 40, 0);
+        glVertex3f(110, 40, 0);
+        glVertex3f(110, 50, 0);
+        glVertex3f(100, 50, 0);
+        glEnd();
+        a.quit();
+    };
+    AppBasic::setFrameObserver([&](AppBasic&) {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, kDisplayW, kDisplayH, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    });
+    launch(app);
+    EXPECT_EQ(viewport[0], 0);
+    EXPECT_EQ(viewport[1], 0);
+    EXPECT_EQ(viewport[2], kDisplayW);
+    EXPECT_EQ(viewport[3], kDisplayH);
+    // Rows read back bottom-up; row r from the top is GL row H - 1 - r.
+    auto white = [&](int column, int rowFromTop) {
+        const size_t at = (size_t(kDisplayH - 1 - rowFromTop) * kDisplayW + size_t(column)) * 3;
+        return pixels[at] > 200 && pixels[at + 1] > 200 && pixels[at + 2] > 200;
+    };
+    int count = 0;
+    for (int r = 0; r < kDisplayH; ++r)
+        for (int c = 0; c < kDisplayW; ++c)
+            count += white(c, r);
+    EXPECT_TRUE(white(100, 40));
+    EXPECT_TRUE(white(109, 49));
+    EXPECT_TRUE(white(105, 45));
+    EXPECT_FALSE(white(99, 45));
+    EXPECT_FALSE(white(110, 45));
+    EXPECT_FALSE(white(105, 39));
+    EXPECT_FALSE(white(105, 50));
+    EXPECT_FALSE(white(105, kDisplayH - 1 - 45)) << "y must point down";
+    EXPECT_NEAR(count, 100, 12) << "one unit is one pixel";
+}
+
+TEST_F(KitLoop, LaterSizeChangesReachTheResizeHookWithTheNewSize) {
+    auto* app = new ProbeApp(probe, 300, 200, /*full=*/false);
+    stepClockEveryUpdate(*app);
+    app->onDraw = [&](ProbeApp& a) {
+        if (a.frames == 2)
+            SDL_SetWindowSize(a.getNativeWindow(), 400, 250);
+        if (a.getWindowWidth() == 400 || a.frames == 600)
+            a.quit();
+    };
+    launch(app);
+    const std::vector<std::string> resizes = [&] {
+        std::vector<std::string> r;
+        for (const std::string& entry : probe.log)
+            if (entry.rfind("resize", 0) == 0)
+                r.push_back(entry);
+        return r;
+    }();
+    EXPECT_EQ(resizes, (std::vector<std::string>{"resize 300x200", "resize 400x250"}));
+}
+
+TEST_F(KitLoop, CloseRequestQuits) {
+    auto* app = new ProbeApp(probe, kDisplayW, kDisplayH);
+    stepClockEveryUpdate(*app);
+    app->onDraw = [&](ProbeApp& a) {
+        if (a.frames == 2) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_CLOSE;
+            e.window.windowID = SDL_GetWindowID(a.getNativeWindow());
+            SDL_PushEvent(&e);
+        }
+        if (a.frames == 50)
+            a.quit(); // only reached if the close request was lost
+    };
+    launch(app);
+    EXPECT_EQ(static_cast<int>(std::count(probe.log.begin(), probe.log.end(), "draw")), 3);
+}
+
+TEST_F(KitLoop, ShutDownClosesContextAndWindowBeforeTheHookThenDeletes) {
+    auto* app = new ProbeApp(probe, kDisplayW, kDisplayH);
+    stepClockEveryUpdate(*app);
+    Uint32 windowId = 0;
+    bool contextGone = false, windowGone = false, videoUp = false;
+    app->onDraw = [&](ProbeApp& a) {
+        windowId = SDL_GetWindowID(a.getNativeWindow());
+        a.quit();
+    };
+    app->onShutdown = [&](ProbeApp& a) {
+        contextGone = SDL_GL_GetCurrentContext() == nullptr && a.getGlContext() == nullptr;
+        videoUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+        windowGone = !videoUp || SDL_GetWindowFromID(windowId) == nullptr;
+    };
+    launch(app);
+    EXPECT_NE(windowId, 0u);
+    EXPECT_TRUE(contextGone);
+    EXPECT_TRUE(windowGone);
+    EXPECT_EQ(after(probe.log, "draw"), (std::vector<std::string>{"shutdown", "destroyed"}));
+}
+
+TEST_F(KitLoop, ExceptionInAHookClosesEverythingAndReachesTheCaller) {
+    for (const char* hook : {"setup", "update", "draw"}) {
+        Probe p;
+        auto* app = new ProbeApp(p, kDisplayW, kDisplayH);
+        const std::string which = hook;
+        app->onSetup = [&](ProbeApp&) {
+            if (which == "setup")
+                throw std::runtime_error("from setup");
+        };
+        app->onUpdate = [&](ProbeApp& a) {
+            clock.advance(kStep);
+            if (which == "update" && a.frames == 2)
+                throw std::runtime_error("from update");
+        };
+        app->onDraw = [&](ProbeApp& a) {
+            if (which == "draw" && a.frames == 2)
+                throw std::runtime_error("from draw");
+        };
+        try {
+            launch(app);
+            ADD_FAILURE() << hook << ": the launch swallowed the exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "from " + which);
+        }
+        EXPECT_TRUE(p.destroyed) << hook;
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << hook << ": window and display left open";
+        EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "shutdown"), 0) << hook;
+    }
+    // The kit is usable again afterwards.
+    auto* app = new ProbeApp(probe, kDisplayW, kDisplayH);
+    stepClockEveryUpdate(*app);
+    app->onDraw = [](ProbeApp& a) { a.quit(); };
+    launch(app);
+    EXPECT_TRUE(probe.destroyed);
+    EXPECT_EQ(std::count(probe.log.begin(), probe.log.end(), "draw"), 1);
+}
+
+TEST_F(KitLoop, InterruptSignalEndsTheRunLikeAQuit) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        Probe p;
+        auto* app = new ProbeApp(p, kDisplayW, kDisplayH);
+        stepClockEveryUpdate(*app);
+        app->onDraw = [&](ProbeApp& a) {
+            if (a.frames == 2)
+                std::raise(signal);
+            if (a.frames == 50)
+                a.quit(); // only reached if the signal was lost
+        };
+        launch(app);
+        // The signal counts as a request of the next pass, which still runs its frame.
+        EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "draw"), 3) << "signal " << signal;
+        EXPECT_EQ(p.log.back(), "destroyed");
+        EXPECT_EQ(p.log[p.log.size() - 2], "shutdown");
+    }
+    // The handlers are gone with the run: the default action is back.
+    struct sigaction now {};
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+TEST_F(KitLoop, RendererFallsBackToTheSampleCountTheServerOffers) {
+    // This server offers 4 samples or none: 16, 8 and 6 are refused at window creation, and a
+    // request for 2 is met with 4.
+    for (const auto& [level, expected] : std::vector<std::pair<int, int>>{
+             {RendererGl::AA_MSAA_16, 4}, {RendererGl::AA_MSAA_4, 4}, {RendererGl::AA_MSAA_2, 4}, {RendererGl::AA_NONE, 0}}) {
+        Probe p;
+        auto renderer = std::make_shared<RendererGl>(level);
+        auto* app = new ProbeApp(p, kDisplayW, kDisplayH);
+        stepClockEveryUpdate(*app);
+        GLint samples = -1;
+        app->onDraw = [&](ProbeApp& a) {
+            glGetIntegerv(GL_SAMPLES, &samples);
+            a.quit();
+        };
+        launch(app, renderer);
+        EXPECT_EQ(renderer->getSamples(), expected) << "level " << level;
+        EXPECT_EQ(samples, expected) << "level " << level;
+    }
+}
+
+// A behaviour check, not a speed goal: between frames the loop sleeps instead of polling, so an
+// almost empty frame leaves the process mostly idle (a polling loop keeps a whole core busy).
+TEST_F(KitLoop, LoopSleepsBetweenFrames) {
+    App::setClock({});
+    auto* app = new ProbeApp(probe, 320, 200);
+    auto cpuSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    double cpu0 = 0.0, wall0 = 0.0, share = -1.0;
+    app->onDraw = [&](ProbeApp& a) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (a.frames == 20) {
+            cpu0 = cpuSeconds();
+            wall0 = a.getElapsedSeconds();
+        }
+        if (a.frames == 140) {
+            share = (cpuSeconds() - cpu0) / (a.getElapsedSeconds() - wall0);
+            a.quit();
+        }
+    };
+    launch(app);
+    std::printf("process used %.3f of a core over 120 frames at 320x200\n", share);
+    EXPECT_GE(share, 0.0);
+    EXPECT_LT(share, 0.5);
+}
+
+} // namespace
