@@ -80,12 +80,14 @@ launch() { # launch <name> <width> <height> <keys...>
   elif [ "$size" = "${w}x${h}" ]; then echo "ok: $name ($size)"; fi
 }
 
+# The cancel button's centre in the dialog: 260 + 25 by 174 + 7 dialog units at 7 x 14 px. The
+# window is looked up when the action runs, after start() found this run's launcher.
+click_cancel() { xdotool mousemove --window "$wid" 498 316 click 1; }
+
 for c in "$@"; do
   case "$c" in
     leave-escape) leave "Escape leaves with 0" xdotool key Escape ;;
-    leave-cancel)
-      # The cancel button's centre in the dialog: 260 + 25 by 174 + 7 dialog units at 7 x 14 px.
-      leave "the cancel button leaves with 0" xdotool mousemove --window "$wid" 498 316 click 1 ;;
+    leave-cancel) leave "the cancel button leaves with 0" click_cancel ;;
     leave-close) leave "a close request leaves with 0" wmctrl -c "$launcher" ;;
     start-enter) launch "Enter at once opens the demo at 1920 x 1080" 1920 1080 Return ;;
     start-row=*)
