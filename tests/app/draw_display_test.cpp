@@ -1,6 +1,7 @@
 // The real demo on a virtual display: set-up state, discs, feedback, mirroring, the time limit, the
 // panel's keys.
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "SceneMath.h"
@@ -61,9 +62,31 @@ TEST_F(DemoRun, SetUpLeavesTheBeatStateSceneValuesAndControls) {
         glGetIntegerv(GL_POLYGON_SMOOTH_HINT, &hint);
         EXPECT_EQ(hint, GL_NICEST);
         EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "draw leaves blending off";
+        GLint modelViewDepth = 0, projectionDepth = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &modelViewDepth);
+        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &projectionDepth);
+        EXPECT_EQ(modelViewDepth, 1) << "draw leaves the matrix stacks as it found them";
+        EXPECT_EQ(projectionDepth, 1);
         app.quit();
     });
     EXPECT_TRUE(checked);
+    EXPECT_FALSE(std::filesystem::exists("imgui.ini")) << "the panel wrote a settings file";
+}
+
+TEST_F(DemoRun, SameClockGivesTheSamePictureEveryRun) {
+    // Each feedback draw reads a copy of the buffer, never the buffer it draws into, so nothing
+    // is left to the driver's whim.
+    Picture first, second;
+    for (Picture* picture : {&first, &second})
+        run(640, 480, [&](VorlaneApp& app, int frame) {
+            if (frame == 45) {
+                *picture = readBuffer();
+                app.quit();
+            }
+        });
+    ASSERT_EQ(first.rgba.size(), second.rgba.size());
+    EXPECT_GT(first.inked(), 1000);
+    EXPECT_TRUE(first.rgba == second.rgba);
 }
 
 // Centre of the inked pixels of a picture, in the picture's own rows.
