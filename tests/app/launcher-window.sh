@@ -24,10 +24,15 @@ open_launcher() {
   sleep 0.3
 }
 
-# Positions in the dialog's client area, from the template in dialog units and the base units the
-# dialog font gives here (7 x 14 px): list lines are 14 px high from y = 13, the cancel button
-# spans 455-542 x 304-329.
-line_y() { echo $(( 20 + 14 * $1 )); }
+# Positions in the dialog's client area, from the template's dialog units and the base units the
+# window's size shows (the dialog is 317 x 191 units): list lines are one base unit high below the
+# list's top edge and border, the cancel button's centre is at 285 x 181 units.
+units() {
+  eval "$(xwininfo -id "$wid" | awk '/^ *Width:/ {print "ww=" $2} /^ *Height:/ {print "wh=" $2}')"
+  bx=$(( (ww * 4 + 158) / 317 )); by=$(( (wh * 8 + 95) / 191 ))
+}
+line_y() { units; echo $(( (7 * by + 4) / 8 + 3 + by * $1 + by / 2 )); }
+cancel_xy() { units; echo "$(( (285 * bx + 2) / 4 )) $(( (181 * by + 4) / 8 ))"; }
 
 finish() { # finish <case> <expected output>
   local name="$1" expected="$2" rc
@@ -71,7 +76,7 @@ cases=(
   "a click chooses a row, cancel still ends with 999|click 9|key Escape|ended 999 chosen 9"
   "the last click wins|click 3|click 17|click 12|key Return|ended 666 chosen 12"
   "a double click selects and leaves the dialog open|dblclick 4|key Return|ended 666 chosen 4"
-  "the cancel button|clickat 498 316|ended 999 chosen -1"
+  "the cancel button|clickcancel|ended 999 chosen -1"
   "a close request ends with 0|close|ended 0 chosen -1"
   "a close request after a choice|click 5|close|ended 0 chosen 5"
 )
@@ -85,7 +90,7 @@ for c in "${cases[@]}"; do
       key) shift; xdotool key --delay 60 "$@" ;;
       click) xdotool mousemove --window "$wid" 100 "$(line_y "$2")" click 1 ;;
       dblclick) xdotool mousemove --window "$wid" 100 "$(line_y "$2")" click --repeat 2 --delay 80 1 ;;
-      clickat) xdotool mousemove --window "$wid" "$2" "$3" click 1 ;;
+      clickcancel) xdotool mousemove --window "$wid" $(cancel_xy) click 1 ;;
       close) wmctrl -c "$title" ;;
     esac
     sleep 0.3

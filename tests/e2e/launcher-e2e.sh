@@ -80,9 +80,13 @@ launch() { # launch <name> <width> <height> <keys...>
   elif [ "$size" = "${w}x${h}" ]; then echo "ok: $name ($size)"; fi
 }
 
-# The cancel button's centre in the dialog: 260 + 25 by 174 + 7 dialog units at 7 x 14 px. The
-# window is looked up when the action runs, after start() found this run's launcher.
-click_cancel() { xdotool mousemove --window "$wid" 498 316 click 1; }
+# The cancel button's centre in the dialog, 285 x 181 of its 317 x 191 dialog units. The window
+# is looked up when the action runs, after start() found this run's launcher.
+click_cancel() {
+  local ww wh
+  eval "$(xwininfo -id "$wid" | awk '/^ *Width:/ {print "ww=" $2} /^ *Height:/ {print "wh=" $2}')"
+  xdotool mousemove --window "$wid" $(( ww * 285 / 317 )) $(( wh * 181 / 191 )) click 1
+}
 
 for c in "$@"; do
   case "$c" in
