@@ -73,10 +73,14 @@ TEST(AudioRegistry, PicksTheDecoderThatAcceptsTheData) {
     Bytes wavNoData = makeWav(44100, 1, {});
     wavNoData.resize(36);
     const std::string text = "These bytes are no audio data of any kind, just a sentence.";
+    // PCM samples that happen to hold MPEG frames: the MP3 decoder's resync must not claim them.
+    std::vector<int16_t> mpegLike(toneMp3().size() / 2);
+    std::memcpy(mpegLike.data(), toneMp3().data(), mpegLike.size() * 2);
     const RegistryCase cases[] = {
         {"mp3, no extension", toneMp3(), "", "", Kind::Mp3},
         {"wav, no extension", wav, "", "", Kind::Wav},
         {"wav named mp3 falls through to the content decoders", wav, "mp3", "", Kind::Wav},
+        {"wav whose samples look like MPEG frames", makeWav(44100, 2, mpegLike), "", "", Kind::Wav},
         {"mp3 with a .WAV path hint", toneMp3(), "", "dir.x/music.WAV", Kind::Mp3},
         {"text", Bytes(text.begin(), text.end()), "", "", Kind::None},
         {"no bytes", Bytes(), "", "", Kind::None},
@@ -102,9 +106,14 @@ TEST(AudioRegistry, TriesContentDecodersInAscendingPriorityAndPassesOverRejectio
         };
     };
     // Registered out of order: the registry orders them, around the built-in 2 (MP3) and 3 (WAV).
-    IoRegistrar::registerSourceGeneric(rejecting(5), 5);
-    IoRegistrar::registerSourceGeneric(rejecting(1), 1);
-    IoRegistrar::registerSourceGeneric(rejecting(4), 4);
+    // The registry is process-wide: register once, however often the test runs.
+    static const bool registered = [&] {
+        IoRegistrar::registerSourceGeneric(rejecting(5), 5);
+        IoRegistrar::registerSourceGeneric(rejecting(1), 1);
+        IoRegistrar::registerSourceGeneric(rejecting(4), 4);
+        return true;
+    }();
+    ASSERT_TRUE(registered);
 
     const std::string text = "no audio here";
     tried.clear();
@@ -282,8 +291,7 @@ struct BlockCase {
 };
 
 TEST(AudioTrack, ABlockIsCompletedOnlyWhenTheNextPieceNoLongerFits) {
-    const BlockCase cases[] = {{1000, 3, 2000}, {1250, 3, 2500}, {1251, 2, 1251}, {2048, 2, 2048}, {2500, 2, 2500},
-                               {3000, 1, 2500}};
+    const BlockCase cases[] = {{1000, 3, 2000}, {1250, 3, 2500}, {1251, 2, 1251}, {2048, 2, 2048}, {2500, 2, 2500}};
     for (const BlockCase& c : cases) {
         SCOPED_TRACE("pieces of " + std::to_string(c.pieceFrames));
         auto gate = std::make_shared<Gate>();
@@ -322,6 +330,29 @@ TEST(AudioTrack, ABlockIsCompletedOnlyWhenTheNextPieceNoLongerFits) {
         EXPECT_EQ(data->mSampleCount, c.firstBlockFrames);
         track.stop();
     }
+}
+
+TEST(AudioTrack, APieceLongerThanABlockFillsBlocksInTurn) {
+    auto gate = std::make_shared<Gate>();
+    gate->allow(1);
+    auto engine = std::make_shared<Engine>(44100, 2);
+    Track track(std::make_shared<NumberedSource>(3000, 100000, gate), engine);
+    const std::shared_ptr<void> openAtExit(nullptr, [gate](void*) { gate->open(); });
+    track.enablePcmBuffering(true);
+    track.play();
+    ASSERT_TRUE(waitFor([&] { return track.getDecodedFrameCount() == 3000; }));
+    auto block = track.getPcmBuffer()->getInterleavedData();
+    EXPECT_EQ(block->mSampleCount, 2500u);
+    EXPECT_EQ(block->mData[0], pcmSampleToFloat(numbered(0, 0)));
+    EXPECT_EQ(block->mData[2 * 2499 + 1], pcmSampleToFloat(numbered(2499, 1)));
+    // The second piece first completes the 500 frames left over, then fills a block of its own.
+    gate->allow(2);
+    ASSERT_TRUE(waitFor([&] { return track.getDecodedFrameCount() == 6000; }));
+    block = track.getPcmBuffer()->getInterleavedData();
+    EXPECT_EQ(block->mSampleCount, 2500u);
+    EXPECT_EQ(block->mData[0], pcmSampleToFloat(numbered(3000, 0)));
+    gate->open();
+    track.stop();
 }
 
 TEST(AudioTrack, WithoutBufferingNoBlockIsMade) {
