@@ -21,3 +21,9 @@ add_executable(win32_dialog_manager_test ${CMAKE_CURRENT_LIST_DIR}/DialogManager
 target_link_libraries(win32_dialog_manager_test PRIVATE win32 GTest::gtest_main)
 sunmaze_add_resource_table(win32_dialog_manager_test ${CMAKE_CURRENT_LIST_DIR}/fixtures/dialogs.list)
 gtest_discover_tests(win32_dialog_manager_test TEST_PREFIX win32.)
+
+add_test(NAME win32.resources_install
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/resources-install.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}/resources)
+
+add_test(NAME win32.resource_lists
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/resource-lists/check.sh ${PROJECT_SOURCE_DIR}/platform/win32)
