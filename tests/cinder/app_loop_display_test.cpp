@@ -50,6 +50,7 @@ struct TestClock {
 struct Probe {
     std::vector<std::string> log;
     bool destroyed = false;
+    bool videoUpAtDestruction = false;
 };
 
 // An application whose behaviour each test sets, and that logs what the kit does with it.
@@ -63,6 +64,7 @@ struct ProbeApp : AppBasic {
 
     ProbeApp(Probe& p, int w, int h, bool full = true) : probe(p), width(w), height(h), fullScreen(full) {}
     ~ProbeApp() override {
+        probe.videoUpAtDestruction = SDL_WasInit(SDL_INIT_VIDEO) != 0;
         probe.log.push_back("destroyed");
         probe.destroyed = true;
     }
@@ -227,29 +229,36 @@ TEST_F(KitLoop, ClockDrivesFramesAndALaterFrameRateDoesNotChangeThePace) {
 }
 
 TEST_F(KitLoop, SizeTheDisplayCannotTakeGetsABorderlessWindowOfThatSize) {
-    auto* app = new ProbeApp(probe, 320, 200);
-    stepClockEveryUpdate(*app);
-    Uint32 flags = 0;
-    int x = -1, y = -1, w = 0, h = 0;
-    SDL_DisplayMode mode{};
-    app->onDraw = [&](ProbeApp& a) {
-        flags = SDL_GetWindowFlags(a.getNativeWindow());
-        SDL_GetWindowPosition(a.getNativeWindow(), &x, &y);
-        SDL_GetWindowSize(a.getNativeWindow(), &w, &h);
-        SDL_GetCurrentDisplayMode(0, &mode);
-        if (a.frames == 2)
-            a.quit();
-    };
-    launch(app);
-    EXPECT_FALSE(flags & SDL_WINDOW_FULLSCREEN);
-    EXPECT_TRUE(flags & SDL_WINDOW_BORDERLESS);
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 0);
-    EXPECT_EQ(w, 320);
-    EXPECT_EQ(h, 200);
-    EXPECT_EQ(mode.w, kDisplayW) << "the display mode was left alone";
-    EXPECT_EQ(probe.log[1], "setup 320x200");
-    EXPECT_EQ(probe.log[2], "resize 320x200");
+    // Smaller and larger than the display, and one that differs in height only.
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{320, 200}, {1280, 960}, {640, 400}}) {
+        Probe p;
+        auto* app = new ProbeApp(p, w, h);
+        stepClockEveryUpdate(*app);
+        Uint32 flags = 0;
+        int x = -1, y = -1, gotW = 0, gotH = 0;
+        SDL_DisplayMode mode{};
+        app->onDraw = [&](ProbeApp& a) {
+            flags = SDL_GetWindowFlags(a.getNativeWindow());
+            SDL_GetWindowPosition(a.getNativeWindow(), &x, &y);
+            SDL_GetWindowSize(a.getNativeWindow(), &gotW, &gotH);
+            SDL_GetCurrentDisplayMode(0, &mode);
+            if (a.frames == 2)
+                a.quit();
+        };
+        launch(app);
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        EXPECT_FALSE(flags & SDL_WINDOW_FULLSCREEN) << size;
+        EXPECT_TRUE(flags & SDL_WINDOW_BORDERLESS) << size;
+        EXPECT_EQ(x, 0) << size;
+        EXPECT_EQ(y, 0) << size;
+        EXPECT_EQ(gotW, w) << size;
+        EXPECT_EQ(gotH, h) << size;
+        EXPECT_EQ(mode.w, kDisplayW) << size << ": the display mode was left alone";
+        EXPECT_EQ(mode.h, kDisplayH) << size;
+        ASSERT_GE(p.log.size(), 3u);
+        EXPECT_EQ(p.log[1], "setup " + size) << "the application sees the real size";
+        EXPECT_EQ(p.log[2], "resize " + size);
+    }
 }
 
 TEST_F(KitLoop, DefaultResizeMapsPixelsFromTheTopLeft) {
@@ -358,6 +367,8 @@ TEST_F(KitLoop, ShutDownClosesContextAndWindowBeforeTheHookThenDeletes) {
     EXPECT_NE(windowId, 0u);
     EXPECT_TRUE(contextGone);
     EXPECT_TRUE(windowGone);
+    EXPECT_TRUE(videoUp && probe.videoUpAtDestruction)
+        << "members released with the application may still call the window system";
     EXPECT_EQ(after(probe.log, "draw"), (std::vector<std::string>{"shutdown", "destroyed"}));
 }
 

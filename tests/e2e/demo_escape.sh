@@ -8,6 +8,8 @@ key="${2:-Escape}"
 start_demo "$exe"
 size=$(window_size "$demo_wid")
 [ "$size" = "1920x1080" ] || fail "demo window is $size, expected 1920x1080 (no row chosen)"
+# The launch title is replaced by the application's before the window opens.
+xdotool search --name '^Sunmaze$' >/dev/null 2>&1 && fail "a window shows the launch title"
 sleep 1
 kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before the key"
 xdotool windowactivate --sync "$demo_wid" 2>/dev/null || true

@@ -43,6 +43,8 @@ void AppBasic::prepareLaunch() {}
 void AppBasic::cleanupLaunch() {}
 
 void AppBasic::executeLaunch(AppBasic* app, RendererRef renderer, const char* title) {
+    // Declared first so that it is given back last, after the application is gone.
+    VideoScope video;
     // The launch owns the application from here on, whichever way it ends.
     std::unique_ptr<AppBasic> owned(app);
     keepFreedMemory();
@@ -58,7 +60,7 @@ void AppBasic::executeLaunch(AppBasic* app, RendererRef renderer, const char* ti
     }
     if (app->mSettings.getShouldQuit())
         return;
-    AppRunner::run(*app);
+    AppRunner::run(*app, video);
 }
 
 void AppBasic::setFrameObserver(std::function<void(AppBasic&)> observer) {

@@ -60,7 +60,7 @@ unsigned int mouseModifiers(Uint32 buttonState) {
 // kit's shut-down order: OpenGL context, display mode, window.
 class WindowSession {
   public:
-    explicit WindowSession(AppBasic& app) : mApp(app) {}
+    WindowSession(AppBasic& app, VideoScope& video) : mApp(app), mVideo(video) {}
     ~WindowSession() { close(); }
     WindowSession(const WindowSession&) = delete;
     WindowSession& operator=(const WindowSession&) = delete;
@@ -77,23 +77,14 @@ class WindowSession {
     void coverWithBorderlessWindow(int w, int h);
 
     AppBasic& mApp;
-    bool mVideoStarted = false;
+    VideoScope& mVideo;
     std::optional<QuitSignals> mSignals;
     SDL_Window* mWindow = nullptr;
     SDL_GLContext mContext = nullptr;
 };
 
 void WindowSession::open() {
-    // The loop turns these signals into a quit request itself (QuitSignals), and a full-screen
-    // window must not be minimised (which gives the display mode back) when the focus moves.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        const char* display = SDL_getenv("DISPLAY");
-        throw Exception(std::string("Cannot open the display") + (display ? std::string(" ") + display : "") +
-                        ": " + SDL_GetError());
-    }
-    mVideoStarted = true;
+    mVideo.open();
     mSignals.emplace();
 
     const AppBasic::Settings& settings = AppRunner::settings(mApp);
@@ -197,13 +188,10 @@ void WindowSession::close() {
     }
     AppRunner::setWindow(mApp, nullptr, nullptr);
     mSignals.reset();
-    if (mVideoStarted) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        mVideoStarted = false;
-    }
 }
 
-// Sleeps until the frame is due or an event arrives, without keeping a core busy.
+// Sleeps until the frame is due or an event arrives, without keeping a core busy. The event wait
+// counts whole milliseconds; a precise sleep covers the last fraction on the next pass.
 void waitForFrameOrEvent(AppBasic& app, double seconds) {
     const int wholeMs = int(std::floor(seconds * 1000.0));
     if (wholeMs >= 1) {
@@ -219,6 +207,24 @@ int sLastResizeWidth = -1;
 int sLastResizeHeight = -1;
 
 } // namespace
+
+void VideoScope::open() {
+    // The loop turns these signals into a quit request itself (QuitSignals), and a full-screen
+    // window must not be minimised (which gives the display mode back) when the focus moves.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        const char* display = SDL_getenv("DISPLAY");
+        throw Exception(std::string("Cannot open the display") + (display ? std::string(" ") + display : "") +
+                        ": " + SDL_GetError());
+    }
+    mOpen = true;
+}
+
+VideoScope::~VideoScope() {
+    if (mOpen)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 std::function<void(AppBasic&)>& AppRunner::frameObserver() {
     static std::function<void(AppBasic&)> observer;
@@ -320,8 +326,8 @@ void AppRunner::dispatch(AppBasic& app, const SDL_Event& event) {
     }
 }
 
-void AppRunner::run(AppBasic& app) {
-    WindowSession session(app);
+void AppRunner::run(AppBasic& app, VideoScope& video) {
+    WindowSession session(app, video);
     session.open();
 
     // The pace is read once: a frame rate set later (from setup, say) changes nothing here.
@@ -334,7 +340,11 @@ void AppRunner::run(AppBasic& app) {
     SDL_ShowWindow(session.window());
     SDL_RaiseWindow(session.window());
 
-    app.mLoopRunning = true;
+    struct LoopFlag {
+        bool& running;
+        explicit LoopFlag(bool& flag) : running(flag) { running = true; }
+        ~LoopFlag() { running = false; }
+    } loopFlag(app.mLoopRunning);
     while (!app.isQuitRequested()) {
         SDL_Event event;
         while (SDL_PollEvent(&event))
@@ -357,7 +367,6 @@ void AppRunner::run(AppBasic& app) {
                 app.quit();
         }
     }
-    app.mLoopRunning = false;
 
     session.close();
     app.shutdown();

@@ -10,11 +10,26 @@ struct SDL_Window;
 
 namespace cinder::app {
 
+// The window system's video part for one launch. It is given back only after the application
+// is deleted, so that members released by the application's destructor may still call it.
+class VideoScope {
+  public:
+    VideoScope() = default;
+    ~VideoScope();
+    VideoScope(const VideoScope&) = delete;
+    VideoScope& operator=(const VideoScope&) = delete;
+    // Throws cinder::Exception when no display can be opened.
+    void open();
+
+  private:
+    bool mOpen = false;
+};
+
 struct AppRunner {
     // Opens the window, calls setup, runs the main loop until a quit request and closes the
     // window again (display mode restored) on every way out, exceptions included; calls the
     // shut-down hook when the loop ended normally. Does not delete the application.
-    static void run(AppBasic& app);
+    static void run(AppBasic& app, VideoScope& video);
 
     // Hands one window-system event to the application: native handlers, then registered
     // handlers, then the hooks.
