@@ -35,7 +35,7 @@ TEST(SoundtrackDisplay, BeatResultsMoveOnceTheSoundtrackIsRestarted) {
     gWindowHeight = 480;
     using Clock = std::chrono::steady_clock;
     Clock::time_point restartedAt;
-    bool restarted = false, tracksBefore = true, emptyBefore = false;
+    bool restarted = false, tracksBefore = true, emptyBefore = false, tookEarly = false;
     Snapshot early, late;
 
     cinder::app::AppBasic::setFrameObserver([&](cinder::app::AppBasic& base) {
@@ -52,8 +52,10 @@ TEST(SoundtrackDisplay, BeatResultsMoveOnceTheSoundtrackIsRestarted) {
             return;
         }
         const double since = std::chrono::duration<double>(Clock::now() - restartedAt).count();
-        if (since >= 2.0 && early.history.empty())
+        if (since >= 2.0 && !tookEarly) {
             early = take(demo);
+            tookEarly = true;
+        }
         if (since >= 4.0) {
             late = take(demo);
             demo.quit();
