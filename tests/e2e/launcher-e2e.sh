@@ -95,7 +95,7 @@ for c in "$@"; do
     leave-close) leave "a close request leaves with 0" wmctrl -c "$launcher" ;;
     start-enter) launch "Enter at once opens the demo at 1920 x 1080" 1920 1080 Return ;;
     start-row=*)
-      spec="${c#start-row=}"; row="${spec%%:*}"; size="${spec#*:}"
+      choice="${c#start-row=}"; row="${choice%%:*}"; size="${choice#*:}"
       keys=(Tab Tab)
       for _ in $(seq 0 "$row"); do keys+=(Down); done
       keys+=(Return)
