@@ -103,7 +103,12 @@ void WindowSession::open() {
         const DisplayPlan plan = planFullScreen(w, h, displayModes(0));
         if (plan.switchMode) {
             createWindow(0, 0, w, h, SDL_WINDOW_FULLSCREEN);
-            // Some servers announce a mode and then refuse it; check what the display really took.
+            // The window went full screen on the mode nearest W x H; make it the planned one (32 bits
+            // per pixel where offered). Some servers announce a mode and then refuse it, so check
+            // what the display really took.
+            SDL_DisplayMode planned{};
+            if (SDL_GetDisplayMode(0, plan.modeIndex, &planned) == 0)
+                SDL_SetWindowDisplayMode(mWindow, &planned);
             SDL_DisplayMode current{};
             SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(mWindow), &current);
             if (current.w != w || current.h != h)
