@@ -57,16 +57,20 @@ class FltkDialog {
         mWindow->set_modal();
     }
 
-    ~FltkDialog() {
-        if (sActive == this)
-            sActive = nullptr;
-    }
-
     INT_PTR run(LPARAM initParam) {
-        FltkDialog* outer = sActive;
-        sActive = this;
-        Fl_Event_Dispatch previous = Fl::event_dispatch();
-        Fl::event_dispatch(&FltkDialog::dispatch);
+        // Restored however the run ends, a procedure that throws included.
+        struct Active {
+            FltkDialog* outer = sActive;
+            Fl_Event_Dispatch previous = Fl::event_dispatch();
+            explicit Active(FltkDialog* self) {
+                sActive = self;
+                Fl::event_dispatch(&FltkDialog::dispatch);
+            }
+            ~Active() {
+                Fl::event_dispatch(previous);
+                sActive = outer;
+            }
+        } active(this);
 
         mModel->initialise(initParam);
         if (!mModel->ended())
@@ -84,9 +88,6 @@ class FltkDialog {
         mWindow->hide();
         Fl::flush();
         Fl::check();
-
-        Fl::event_dispatch(previous);
-        sActive = outer;
         return mModel->result();
     }
 
