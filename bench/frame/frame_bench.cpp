@@ -1,8 +1,10 @@
 // Frame times of the real demo against a bare loop that makes only the OpenGL calls of one frame.
 //
-//   frame_bench demo|bare WIDTHxHEIGHT FRAMES [--glibc-trim]
+//   frame_bench demo|bare|both WIDTHxHEIGHT FRAMES [--glibc-trim | ROUNDS]
 //
-// Prints "<mode> <W>x<H> median_ms p95_ms frames samples". Both modes draw the same frames: time moves one
+// Prints "<mode> <W>x<H> median_ms p95_ms frames samples" per mode. "both" runs the two modes in
+// turn, ROUNDS times each (FRAMES frames a round), in one process, so that a busy machine slows
+// both alike, and pools each mode's frames. Both modes draw the same frames: time moves one
 // sixtieth of a second per frame, from 0. The kit keeps freed memory from its launch on, and the
 // bare loop does the same; --glibc-trim puts glibc's default heap trimming back in either mode.
 #include <GL/gl.h>
@@ -292,6 +294,28 @@ int main(int argc, char** argv) {
     const bool glibcTrim = argc > 4 && std::strcmp(argv[4], "--glibc-trim") == 0;
     std::vector<double> times;
     int samples = -1;
+    if (mode == "both") {
+        const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 4;
+        keepFreedMemory();
+        std::vector<double> bare, demo;
+        int bareSamples = -1, demoSamples = -1;
+        for (int round = 0; round < rounds; ++round) {
+            // Alternate which goes first, so neither always follows the other's leftovers.
+            for (int k = 0; k < 2; ++k) {
+                if ((round + k) % 2 == 0) {
+                    const std::vector<double> t = runBare(w, h, frames, bareSamples);
+                    bare.insert(bare.end(), t.begin(), t.end());
+                } else {
+                    const std::vector<double> t = runDemo(w, h, frames, false, demoSamples);
+                    demo.insert(demo.end(), t.begin(), t.end());
+                }
+            }
+        }
+        const Stats b = stats(bare), d = stats(demo);
+        std::printf("bare %dx%d %.2f %.2f %zu %d\n", w, h, b.median, b.p95, bare.size(), bareSamples);
+        std::printf("demo %dx%d %.2f %.2f %zu %d\n", w, h, d.median, d.p95, demo.size(), demoSamples);
+        return 0;
+    }
     if (mode == "demo") {
         times = runDemo(w, h, frames, glibcTrim, samples);
     } else if (mode == "bare") {
