@@ -118,7 +118,8 @@ void WindowSession::open() {
         }
     }
     SDL_GL_MakeCurrent(mWindow, mContext);
-    // The loop paces itself; waiting for the vertical blank as well would halve the rate.
+    // The loop paces itself; a swap that also waited for the vertical blank would add its own wait
+    // to the loop's and drop frames.
     SDL_GL_SetSwapInterval(0);
     updateSize();
     AppRunner::setWindow(mApp, mWindow, mContext);
