@@ -178,6 +178,16 @@ TEST_F(KitLoop, FullScreenAtTheDisplaySizeRunsHooksInOrderUntilEscape) {
                                                    "update", "draw", "shutdown", "destroyed"}));
 }
 
+TEST_F(KitLoop, InputDuringSetupWaitsForTheFirstPassOfTheLoop) {
+    auto* app = new ProbeApp(probe, kDisplayW, kDisplayH);
+    stepClockEveryUpdate(*app);
+    app->onSetup = [](ProbeApp&) { pushKey(SDLK_a, KMOD_NONE); };
+    app->onDraw = [](ProbeApp& a) { a.quit(); };
+    launch(app);
+    EXPECT_EQ(probe.log, (std::vector<std::string>{"prepareSettings", "setup 640x480", "resize 640x480", "keyDown 97",
+                                                   "update", "draw", "shutdown", "destroyed"}));
+}
+
 TEST_F(KitLoop, QuitFromUpdateStillDrawsThatPassAndASecondQuitChangesNothing) {
     auto* app = new ProbeApp(probe, kDisplayW, kDisplayH);
     app->onUpdate = [this](ProbeApp& a) {
