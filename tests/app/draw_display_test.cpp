@@ -242,6 +242,17 @@ void release(int x, int y) {
     pushKey(SDL_KEYUP, SDLK_LCTRL, SDL_SCANCODE_LCTRL);
 }
 
+TEST_F(DemoRun, FrameFarPastTheTableDrawsNoLineAndEnds) {
+    // More than 250 s between two frames: index 260 lies past the 60 lines.
+    std::vector<int> indices;
+    run(640, 480, [&](VorlaneApp&, int frame) {
+        indices.push_back(gTextIndex);
+        if (frame == 1)
+            setElapsed(2600.0);
+    }, 10);
+    EXPECT_EQ(indices, (std::vector<int>{0, 260}));
+}
+
 TEST_F(DemoRun, PanelTakesTheKeysItUsesAndEditsInPlace) {
     // The "ball size" row: fourth row of the panel at (16, 16), rows 23 pixels apart from y = 43.
     const int x = 150, y = 43 + 3 * 23 + 9;
