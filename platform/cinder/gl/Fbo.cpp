@@ -97,7 +97,7 @@ Fbo::Fbo(int width, int height, bool alpha, bool color, bool depth) {
 
     FramebufferBindingScope keepBinding;
     // Flush errors left by earlier calls so that only this buffer's own creation is judged below.
-    while (glGetError() != GL_NO_ERROR) {
+    for (int k = 0; k < 32 && glGetError() != GL_NO_ERROR; ++k) {
     }
     glGenFramebuffersEXT(1, &obj->id);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, obj->id);
@@ -159,6 +159,8 @@ Texture& Fbo::getDepthTexture() { return mObj->depth; }
 
 Texture& Fbo::copyTexture() {
     Obj& obj = *mObj;
+    if (!obj.color)
+        throw FboException("A frame buffer without colour has no picture to copy");
     if (!obj.copy) {
         Texture::Format format;
         format.internalFormat = obj.color.getInternalFormat();
