@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,7 @@ TEST_F(VorlaneAppTest, ConstructionLeavesEverythingEmptyAndTheRotationIdentity) 
 
 struct SizeCase {
     int width, height;
+    friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 };
 
 class PrepareSettings : public VorlaneAppTest, public testing::WithParamInterface<SizeCase> {};
@@ -118,6 +120,8 @@ TEST_F(VorlaneAppTest, LaunchReplacesTheLaunchTitleAndDeletesTheObject) {
 
 struct KeyCase {
     const char* name;
+    // Named in test listings by its name alone (the default prints raw bytes).
+    friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
     int code;
     char chr;
     unsigned int modifiers;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -113,6 +114,8 @@ TEST_F(AppBaseTest, QuitOnlyRequests) {
 // Which of the registered handlers and hooks a key-down reaches.
 struct RoutingCase {
     const char* name;
+    // Named in test listings by its name alone (the default prints raw bytes).
+    friend void PrintTo(const RoutingCase& c, std::ostream* os) { *os << c.name; }
     bool nativeTakes;
     std::vector<bool> handlersTake; // in order of registration
     std::vector<std::string> expected;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ TEST(WindowPerspectiveEdge, EmptyAreaStillGivesFiniteMatrices) {
 
 struct PlanCase {
     const char* name;
+    // Named in test listings by its name alone (the default prints raw bytes).
+    friend void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
     int w, h;
     std::vector<DisplayModeInfo> modes;
     bool switchMode;

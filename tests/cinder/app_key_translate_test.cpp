@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include <SDL_keyboard.h>
@@ -16,6 +17,8 @@ namespace {
 
 struct KeyCase {
     const char* name;
+    // Named in test listings by its name alone (the default prints raw bytes).
+    friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
     int sdlKey;
     unsigned int sdlMod;
     int code;

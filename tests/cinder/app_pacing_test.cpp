@@ -1,6 +1,7 @@
 // The main loop's frame schedule.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ std::vector<double> framesAt(const std::vector<double>& passTimes) {
 
 struct ScheduleCase {
     const char* name;
+    // Named in test listings by its name alone (the default prints raw bytes).
+    friend void PrintTo(const ScheduleCase& c, std::ostream* os) { *os << c.name; }
     std::vector<double> passes;
     std::vector<double> frames;
 };
