@@ -104,17 +104,13 @@ void releaseLibrary(Library& lib) {
         lib.app->unregister(lib.handler);
     lib.app = nullptr;
     lib.handler = 0;
+    // The back ends' OpenGL objects can only be freed while their own context is current.
     if (lib.glContext && SDL_GL_GetCurrentContext() == lib.glContext) {
         ImGui::SetCurrentContext(lib.context);
         ImGui_ImplOpenGL2_Shutdown();
         ImGui_ImplSDL2_Shutdown();
-        ImGui::DestroyContext(lib.context);
-        lib.context = nullptr;
-        lib.glContext = nullptr;
-        lib.window = nullptr;
-    } else {
-        abandonLibrary(lib);
     }
+    abandonLibrary(lib);
     lib.haveMousePos = false;
 }
 
