@@ -15,6 +15,7 @@
 #include "DisplayPlan.h"
 #include "FramePacer.h"
 #include "KeyTranslate.h"
+#include "Presentation.h"
 #include "QuitSignals.h"
 
 namespace cinder::app {
@@ -70,17 +71,19 @@ class WindowSession {
 
     SDL_Window* window() const { return mWindow; }
     SDL_GLContext context() const { return mContext; }
+    Presentation& presentation() { return mPresentation; }
     void updateSize();
 
   private:
-    void createWindow(int x, int y, int w, int h, Uint32 flags);
-    void coverWithBorderlessWindow(int w, int h);
+    void createWindow(int x, int y, int w, int h, Uint32 flags, bool multisample = true);
+    void discardWindow();
 
     AppBasic& mApp;
     VideoScope& mVideo;
     std::optional<QuitSignals> mSignals;
     SDL_Window* mWindow = nullptr;
     SDL_GLContext mContext = nullptr;
+    Presentation mPresentation;
 };
 
 void WindowSession::open() {
@@ -100,8 +103,11 @@ void WindowSession::open() {
             w = desktop.w;
             h = desktop.h;
         }
+        SDL_Rect output{0, 0, desktop.w, desktop.h};
+        SDL_GetDisplayBounds(0, &output);
         const DisplayPlan plan = planFullScreen(w, h, displayModes(0));
-        if (plan.switchMode) {
+        bool modeSwitched = false;
+        if (plan.switchMode && !Presentation::isScaledForced()) {
             createWindow(0, 0, w, h, SDL_WINDOW_FULLSCREEN);
             // The window went full screen on the mode nearest W x H; make it the planned one (32 bits
             // per pixel where offered). Some servers announce a mode and then refuse it, so check
@@ -111,11 +117,24 @@ void WindowSession::open() {
                 SDL_SetWindowDisplayMode(mWindow, &planned);
             SDL_DisplayMode current{};
             SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(mWindow), &current);
-            if (current.w != w || current.h != h)
-                coverWithBorderlessWindow(w, h);
-        } else {
-            createWindow(0, 0, w, h, SDL_WINDOW_BORDERLESS);
+            modeSwitched = current.w == w && current.h == h;
         }
+        const auto gl = std::dynamic_pointer_cast<RendererGl>(mApp.getRenderer());
+        int pictureSamples = mWindow ? (gl ? gl->getSamples() : 0) : -1;
+        if (!modeSwitched) {
+            // No mode of W x H: a window of the output's own size covers it (made so, it covers it
+            // even where no window manager acts on the full-screen request) and shows the picture
+            // scaled. The picture carries the samples; the window needs none.
+            if (mWindow)
+                discardWindow();
+            createWindow(output.x, output.y, output.w, output.h, SDL_WINDOW_FULLSCREEN_DESKTOP, false);
+        }
+        SDL_GL_MakeCurrent(mWindow, mContext);
+        if (pictureSamples < 0)
+            pictureSamples = Presentation::samplesFor(gl ? gl->getSampleCountsToTry() : RendererGl().getSampleCountsToTry());
+        if (gl)
+            gl->setSamples(pictureSamples);
+        mPresentation.start(mWindow, w, h, modeSwitched, pictureSamples);
     }
     SDL_GL_MakeCurrent(mWindow, mContext);
     // The loop paces itself; a swap that also waited for the vertical blank would add its own wait
@@ -125,9 +144,10 @@ void WindowSession::open() {
     AppRunner::setWindow(mApp, mWindow, mContext);
 }
 
-void WindowSession::createWindow(int x, int y, int w, int h, Uint32 flags) {
+void WindowSession::createWindow(int x, int y, int w, int h, Uint32 flags, bool multisample) {
     const auto gl = std::dynamic_pointer_cast<RendererGl>(mApp.getRenderer());
-    const std::vector<int> sampleCounts = gl ? gl->getSampleCountsToTry() : RendererGl().getSampleCountsToTry();
+    const std::vector<int> sampleCounts =
+        !multisample ? std::vector<int>{0} : gl ? gl->getSampleCountsToTry() : RendererGl().getSampleCountsToTry();
     const std::string& title = AppRunner::settings(mApp).getTitle();
     std::string failure;
     // A refused sample count only shows when the window is made (no matching visual), so each
@@ -167,21 +187,25 @@ void WindowSession::createWindow(int x, int y, int w, int h, Uint32 flags) {
                     failure);
 }
 
-void WindowSession::coverWithBorderlessWindow(int w, int h) {
-    SDL_SetWindowFullscreen(mWindow, 0);
-    SDL_SetWindowBordered(mWindow, SDL_FALSE);
-    SDL_SetWindowSize(mWindow, w, h);
-    SDL_SetWindowPosition(mWindow, 0, 0);
+void WindowSession::discardWindow() {
+    SDL_GL_MakeCurrent(mWindow, nullptr);
+    SDL_GL_DeleteContext(mContext);
+    mContext = nullptr;
+    SDL_SetWindowFullscreen(mWindow, 0); // gives the display its own mode back
+    SDL_DestroyWindow(mWindow);
+    mWindow = nullptr;
 }
 
 void WindowSession::updateSize() {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(mWindow, &w, &h);
+    Presentation::drawingArea(mWindow, w, h);
     AppRunner::setWindowSize(mApp, w, h);
 }
 
 void WindowSession::close() {
     if (mContext) {
+        SDL_GL_MakeCurrent(mWindow, mContext);
+        mPresentation.stop();
         SDL_GL_MakeCurrent(mWindow, nullptr);
         SDL_GL_DeleteContext(mContext);
         mContext = nullptr;
@@ -251,7 +275,10 @@ void AppRunner::sendResize(AppBasic& app) {
     app.resize(event);
 }
 
-void AppRunner::dispatch(AppBasic& app, const SDL_Event& event) {
+void AppRunner::dispatch(AppBasic& app, const SDL_Event& received) {
+    SDL_Event event = received;
+    if (!Presentation::toPicture(event))
+        return; // a press on the bars around a scaled picture
     const bool takenNatively = app.mHandlers->native.offer(event);
     switch (event.type) {
     case SDL_QUIT:
@@ -263,7 +290,7 @@ void AppRunner::dispatch(AppBasic& app, const SDL_Event& event) {
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             int w = 0, h = 0;
             if (SDL_Window* window = app.getNativeWindow()) {
-                SDL_GL_GetDrawableSize(window, &w, &h);
+                Presentation::drawingArea(window, w, h);
                 setWindowSize(app, w, h);
             }
             if (w != sLastResizeWidth || h != sLastResizeHeight)
@@ -314,6 +341,9 @@ void AppRunner::dispatch(AppBasic& app, const SDL_Event& event) {
             break;
         int x = 0, y = 0;
         const Uint32 state = SDL_GetMouseState(&x, &y);
+        const PicturePoint at = Presentation::pointerToPicture(x, y);
+        x = at.x;
+        y = at.y;
         const float steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY
                                                                             : event.wheel.preciseY;
         const MouseEvent mouse(0, x, y, mouseModifiers(state), steps);
@@ -363,9 +393,13 @@ void AppRunner::run(AppBasic& app, VideoScope& video) {
             pacer.startFrame(now);
             app.update();
             SDL_GL_MakeCurrent(session.window(), session.context());
+            session.presentation().beginFrame();
             app.draw();
-            if (const auto& observer = frameObserver())
+            if (const auto& observer = frameObserver()) {
+                session.presentation().finishFrame();
                 observer(app);
+            }
+            session.presentation().show();
             SDL_GL_SwapWindow(session.window());
         } else if (!app.isQuitRequested()) {
             waitForFrameOrEvent(app, pacer.waitSeconds(now));
