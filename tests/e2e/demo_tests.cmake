@@ -11,3 +11,8 @@ foreach(way close SIGINT SIGTERM)
 endforeach()
 sunmaze_display_test(NAME e2e.demo_idle_between_frames SIZE 1920x1080 WM
                      COMMAND bash ${DEMO_E2E_DIR}/demo_idle.sh $<TARGET_FILE:sunmaze> 0.6)
+# Sizes the display lacks: scaled over the whole screen, with and without a window manager.
+sunmaze_display_test(NAME e2e.demo_scaled_640x480 SIZE 1920x1080 WM
+                     COMMAND bash ${DEMO_E2E_DIR}/demo_scaled.sh $<TARGET_FILE:sunmaze> 2 640 480)
+sunmaze_display_test(NAME e2e.demo_scaled_2560x1600 SIZE 1920x1080
+                     COMMAND bash ${DEMO_E2E_DIR}/demo_scaled.sh $<TARGET_FILE:sunmaze> 22 2560 1600)

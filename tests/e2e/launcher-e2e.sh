@@ -59,7 +59,8 @@ leave() { # leave <name> <action...>
   rm -f "$log.watch"
 }
 
-# Starting: a demo window of the given size, then Escape ends the demo with 0.
+# Starting: a demo window of the given size, then Escape ends the demo with 0. A size the display
+# lacks is shown in a window that covers the whole screen instead.
 launch() { # launch <name> <width> <height> <keys...>
   local name="$1" w="$2" h="$3"; shift 3
   start || return
@@ -95,11 +96,13 @@ for c in "$@"; do
     leave-close) leave "a close request leaves with 0" wmctrl -c "$launcher" ;;
     start-enter) launch "Enter at once opens the demo at 1920 x 1080" 1920 1080 Return ;;
     start-row=*)
-      choice="${c#start-row=}"; row="${choice%%:*}"; size="${choice#*:}"
+      # start-row=ROW:SIZE[:WINDOW]: WINDOW is the window's size where the display lacks SIZE.
+      IFS=: read -r row size window <<<"${c#start-row=}"
+      window="${window:-$size}"
       keys=(Tab Tab)
       for _ in $(seq 0 "$row"); do keys+=(Down); done
       keys+=(Return)
-      launch "row $row chosen with the arrow keys opens the demo at $size" "${size%x*}" "${size#*x}" "${keys[@]}" ;;
+      launch "row $row chosen with the arrow keys opens the demo at $size" "${window%x*}" "${window#*x}" "${keys[@]}" ;;
     *) fail "unknown case $c" ;;
   esac
 done
