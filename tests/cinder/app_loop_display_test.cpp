@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/AppBasic.h"
+#include "app/Presentation.h"
 
 using namespace cinder::app;
 
@@ -414,6 +415,52 @@ TEST_F(KitLoop, SizeTheDisplayCannotTakeIsShownScaledOverTheWholeOutput) {
         EXPECT_TRUE(shown.isColor(c.rectX + 1, c.rectY + 1, 255, 255, 255)) << size;
         EXPECT_TRUE(shown.isColor(c.rectX + 1, c.rectY + c.rectH - 2, 255, 0, 0)) << size;
     }
+}
+
+// A compositor may size a window that went full screen on an emulated mode to its output later on
+// (Xwayland under weston does). From then on the window, made with samples for the mode, shows the
+// picture scaled; here the kit is told to, at the display's own size, so the picture fills it.
+TEST_F(KitLoop, MultisampledWindowThatStopsBeingDirectShowsThePictureWhole) {
+    auto* app = new ProbeApp(probe, kDisplayW, kDisplayH);
+    stepClockEveryUpdate(*app);
+    GLint windowSamples = -1;
+    Rgb shown;
+    std::vector<GLenum> errors;
+    app->onDraw = [&](ProbeApp& a) {
+        for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+            errors.push_back(e);
+        if (a.frames == 1) {
+            glGetIntegerv(GL_SAMPLES, &windowSamples);
+            Presentation::forceScaled(true);
+        }
+        if (a.frames == 4) {
+            shown = screenUnder(a.getNativeWindow());
+            a.quit();
+        }
+        // Red while drawn straight into the window, green once shown from the picture.
+        glDisable(GL_DEPTH_TEST);
+        glClearColor(a.frames == 1 ? 1.0f : 0.0f, a.frames == 1 ? 0.0f : 1.0f, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glColor3f(1, 1, 1);
+        glBegin(GL_QUADS);
+        glVertex3f(0, 0, 0);
+        glVertex3f(8, 0, 0);
+        glVertex3f(8, 8, 0);
+        glVertex3f(0, 8, 0);
+        glEnd();
+    };
+    launch(app);
+    Presentation::forceScaled(false);
+    EXPECT_EQ(windowSamples, 4) << "the window was made with samples";
+    EXPECT_TRUE(errors.empty()) << "OpenGL error " << (errors.empty() ? 0 : errors[0]);
+    ASSERT_EQ(shown.width, kDisplayW);
+    int wrong = 0;
+    for (int row = 0; row < kDisplayH; row += 2)
+        for (int col = 0; col < kDisplayW; col += 2)
+            if (col >= 16 || row >= 16)
+                wrong += !shown.isColor(col, row, 0, 255, 0);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(shown.isColor(2, 2, 255, 255, 255)) << "the picture's top-left corner, the right way up";
 }
 
 TEST_F(KitLoop, DefaultResizeMapsPixelsFromTheTopLeft) {

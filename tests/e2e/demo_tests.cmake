@@ -16,3 +16,10 @@ sunmaze_display_test(NAME e2e.demo_scaled_640x480 SIZE 1920x1080 WM
                      COMMAND bash ${DEMO_E2E_DIR}/demo_scaled.sh $<TARGET_FILE:sunmaze> 2 640 480)
 sunmaze_display_test(NAME e2e.demo_scaled_2560x1600 SIZE 1920x1080
                      COMMAND bash ${DEMO_E2E_DIR}/demo_scaled.sh $<TARGET_FILE:sunmaze> 22 2560 1600)
+# Under weston (its x11 back end on the virtual display, Xwayland for the launcher), through both of
+# SDL's video drivers: sizes below, at and above the output's own.
+foreach(driver x11 wayland)
+  sunmaze_display_test(NAME e2e.demo_weston_${driver} SIZE 1280x720
+                       COMMAND bash ${DEMO_E2E_DIR}/demo_weston.sh $<TARGET_FILE:sunmaze> ${driver}
+                               4:800x600 5:1280x720 17:1920x1080)
+endforeach()

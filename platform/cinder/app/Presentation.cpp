@@ -307,8 +307,14 @@ void Presentation::show() {
     if (!mStarted || !mScaled)
         return;
     const Calls& gl = calls();
-    gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
     const PictureRect& r = mRect;
+    const bool sameSize = r.width == mWidth && r.height == mHeight;
+    // A multisampled window takes the picture only as a texture; elsewhere, where nobody looked at
+    // the resolved picture, the samples go straight into the window: one pass less.
+    const bool straightFromSamples = !mWindowMultisampled && !mResolved && (sameSize || mScaledResolve);
+    if (!straightFromSamples)
+        resolve();
+    gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
     const int bottom = mDrawableHeight - r.y - r.height; // GL rows count from the bottom
     {
         // Only the bars are cleared: the picture covers the rest.
@@ -318,22 +324,14 @@ void Presentation::show() {
         clearArea(r.x, bottom + r.height, r.width, r.y);
         clearArea(r.x, 0, r.width, bottom);
     }
-    const bool sameSize = r.width == mWidth && r.height == mHeight;
     if (mWindowMultisampled) {
-        resolve();
         drawPicture(r.x, bottom, r.width, r.height);
     } else {
-        // Where nobody looked at the resolved picture, the samples go straight into the window: one
-        // pass less.
         GLuint source = mResolvedFramebuffer ? mResolvedFramebuffer : mDrawFramebuffer;
         GLenum filter = sameSize ? GL_NEAREST : GL_LINEAR;
-        if (!mResolved && sameSize) {
+        if (straightFromSamples && mResolvedFramebuffer) {
             source = mDrawFramebuffer;
-        } else if (!mResolved && mScaledResolve) {
-            source = mDrawFramebuffer;
-            filter = GL_SCALED_RESOLVE_NICEST_EXT;
-        } else {
-            resolve();
+            filter = sameSize ? GL_NEAREST : GL_SCALED_RESOLVE_NICEST_EXT;
         }
         ClearStateScope keep;
         gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
