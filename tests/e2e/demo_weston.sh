@@ -40,6 +40,29 @@ wait_for 30 grep -q "xserver listening on display" "$runtime/weston.log" || fail
 xwayland_display="$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$runtime/weston.log" | head -1)"
 export WAYLAND_DISPLAY=wayland-sunmaze
 
+# True when every pixel of the output outside the picture's place (rx, ry, rw, rh) is black and
+# the picture is not; the figures go to check.txt.
+screen_shows_picture_only() {
+    DISPLAY="$outer_display" import -window root "$runtime/screen.png" 2>/dev/null || return 1
+    convert "$runtime/screen.png" -depth 8 rgb:"$runtime/screen.rgb" || return 1
+    python3 - "$runtime/screen.rgb" "$ow" "$oh" "$rx" "$ry" "$rw" "$rh" >"$runtime/check.txt" <<'PY'
+import sys
+path, sw, sh, rx, ry, rw, rh = sys.argv[1], *map(int, sys.argv[2:8])
+data = open(path, "rb").read()
+lit_outside = lit_inside = 0
+for y in range(0, sh, 2):
+    for x in range(0, sw, 2):
+        k = (y * sw + x) * 3
+        lit = data[k] + data[k + 1] + data[k + 2] > 12
+        if rx <= x < rx + rw and ry <= y < ry + rh:
+            lit_inside += lit
+        else:
+            lit_outside += lit
+print(f"lit pixels: {lit_outside} outside the picture, {lit_inside} inside")
+sys.exit(1 if lit_outside or lit_inside < (rw * rh // 4) // 20 else 0)
+PY
+}
+
 for choice in "$@"; do
     row="${choice%%:*}"; size="${choice#*:}"; pw="${size%x*}"; ph="${size#*x}"
     # Where the picture must sit on the output, worked out here on its own.
@@ -60,33 +83,17 @@ for choice in "$@"; do
     expected="presentation: picture ${pw}x${ph} drawable ${ow}x${oh} [a-z]* at ${rx},${ry} size ${rw}x${rh}"
     wait_for 60 grep -q "^${expected}\$" "$log" ||
         fail "$driver $size: $(grep presentation "$log" | tail -1 || true) (expected: $expected) $(grep -v presentation "$log" | tail -3)"
-    # Give weston a few frames to composite it, then look at the output as the X display shows it.
-    sleep 1
     kill -0 "$demo_pid" 2>/dev/null || fail "$driver $size: the demo ended early"
     last="$(grep presentation "$log" | tail -1)"
     [[ "$last" =~ ^${expected}$ ]] || fail "$driver $size: the presentation moved on: $last"
-    DISPLAY="$outer_display" import -window root "$runtime/screen.png" || fail "no screenshot"
-    convert "$runtime/screen.png" -depth 8 rgb:"$runtime/screen.rgb"
+    # Weston animates windows in and out (the launcher fades away); look at its output, as the X
+    # display shows it, until it has settled on the demo's picture alone.
+    wait_for 30 screen_shows_picture_only || {
+        cp "$runtime/screen.png" "${WESTON_SCREENSHOTS:-$runtime}/weston-$driver-$size.png" 2>/dev/null
+        fail "$driver $size: $(cat "$runtime/check.txt")"
+    }
+    cat "$runtime/check.txt"
     cp "$runtime/screen.png" "${WESTON_SCREENSHOTS:-$runtime}/weston-$driver-$size.png" 2>/dev/null
-    python3 - "$runtime/screen.rgb" "$ow" "$oh" "$rx" "$ry" "$rw" "$rh" <<'PY' || fail "$driver $size: screenshot check"
-import sys
-path, sw, sh, rx, ry, rw, rh = sys.argv[1], *map(int, sys.argv[2:8])
-data = open(path, "rb").read()
-lit_outside = lit_inside = 0
-for y in range(0, sh, 2):
-    for x in range(0, sw, 2):
-        k = (y * sw + x) * 3
-        lit = data[k] + data[k + 1] + data[k + 2] > 12
-        if rx <= x < rx + rw and ry <= y < ry + rh:
-            lit_inside += lit
-        else:
-            lit_outside += lit
-print(f"lit pixels: {lit_outside} outside the picture, {lit_inside} inside")
-if lit_outside:
-    sys.exit("the desktop or a stretched picture shows outside the picture's place")
-if lit_inside < (rw * rh // 4) // 20:
-    sys.exit("the picture is (almost) black")
-PY
     kill -TERM "$demo_pid"
     wait "$demo_pid"; code=$?
     demo_pid=""
