@@ -7,7 +7,7 @@
 // both alike, and pools each mode's frames. Both modes draw the same frames: time moves one
 // sixtieth of a second per frame, from 0. "present" runs the demo in turn as the display's mode
 // allows (drawn straight into the window) and with its picture drawn off screen and shown scaled,
-// as where the display lacks the mode, and prints "demo" and "demo-scaled". The kit keeps freed memory from its launch on, and the
+// as where the display lacks the mode, and prints "demo-direct" and "demo-scaled". The kit keeps freed memory from its launch on, and the
 // bare loop does the same; --glibc-trim puts glibc's default heap trimming back in either mode.
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -347,7 +347,7 @@ int main(int argc, char** argv) {
         }
         cinder::app::Presentation::forceScaled(false);
         const Stats d = stats(direct), sc = stats(scaled);
-        std::printf("demo %dx%d %.2f %.2f %zu %d\n", w, h, d.median, d.p95, direct.size(), directSamples);
+        std::printf("demo-direct %dx%d %.2f %.2f %zu %d\n", w, h, d.median, d.p95, direct.size(), directSamples);
         std::printf("demo-scaled %dx%d %.2f %.2f %zu %d\n", w, h, sc.median, sc.p95, scaled.size(), scaledSamples);
         return 0;
     }

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, FullScreenPlan,
     testing::Values(
         PlanCase{"only_mode_matches", 1920, 1080, {{1920, 1080, 4, 60}}, true, 0},
-        // The Xvfb case: one mode of another size; a borderless window of W x H is opened instead.
+        // The Xvfb case: one mode of another size; the W x H picture is shown scaled instead.
         PlanCase{"display_cannot_take_it", 1366, 768, {{1920, 1080, 4, 60}}, false, -1},
         PlanCase{"width_alone_is_not_enough", 1920, 1200, {{1920, 1080, 4, 60}, {1600, 1200, 4, 60}}, false, -1},
         PlanCase{"thirty_two_bits_first", 800, 600, {{800, 600, 2, 75}, {800, 600, 4, 60}, {800, 600, 3, 85}}, true, 1},
