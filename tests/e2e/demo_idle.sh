@@ -9,10 +9,16 @@ set -u
 . "$(dirname "$0")/demo_lib.sh"
 exe="$1"
 max="$2"
-# Tab twice reaches the list; Down picks its first line, 320x200.
-start_demo "$exe" Tab Tab Down
+# Tab twice reaches the list; Down picks its first line, 320x200. The display lacks that mode: the
+# window covers the screen and the kit shows the 320 x 200 picture scaled.
+report="$(mktemp)"
+trap 'rm -f "$report"' EXIT
+export SUNMAZE_PRESENTATION_REPORT=1
+start_demo "$exe" Tab Tab Down 2>"$report"
+screen=$(xdpyinfo | awk '/dimensions:/ {print $2}')
 size=$(window_size "$demo_wid")
-[ "$size" = "320x200" ] || fail "demo window is $size, expected 320x200"
+[ "$size" = "$screen" ] || fail "demo window is $size, expected the whole screen $screen"
+grep -q "^presentation: picture 320x200 " "$report" || fail "the picture is not 320x200: $(cat "$report")"
 sleep 1.5
 ticks() { awk '{print $14 + $15}' "$1"; }
 hz=$(getconf CLK_TCK)
