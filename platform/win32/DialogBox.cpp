@@ -25,9 +25,14 @@ Control* controlOf(HWND dialog, int id) {
 
 void setDialogDriver(DialogDriver d) { driver() = std::move(d); }
 
-void pressKey(HWND dialog, WPARAM key, bool shift) {
+void pressKey(HWND dialog, WPARAM key, unsigned modifiers) {
     if (Dialog* d = asDialog(dialog))
-        d->pressKey(key, shift);
+        d->pressKey(key, modifiers);
+}
+
+void typeCharacter(HWND dialog, char c) {
+    if (Dialog* d = asDialog(dialog))
+        d->typeCharacter(c);
 }
 
 void clickButton(HWND dialog, int id) {
@@ -53,6 +58,11 @@ void requestClose(HWND dialog) {
 HWND focusedControl(HWND dialog) {
     Dialog* d = asDialog(dialog);
     return d ? d->focus() : nullptr;
+}
+
+HWND defaultButton(HWND dialog) {
+    Dialog* d = asDialog(dialog);
+    return d ? d->defaultMark() : nullptr;
 }
 
 bool isDialogEnded(HWND dialog) {

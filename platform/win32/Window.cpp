@@ -1,6 +1,7 @@
 #include "Window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <set>
 #include <stdexcept>
@@ -61,6 +62,50 @@ bool ListBox::select(int line) {
         return false;
     mSelection = line;
     return true;
+}
+
+int ListBox::pageLines() const {
+    const int border = (style & WS_BORDER) ? 1 : 0;
+    return lineHeight > 0 ? std::max(1, (height - 2 * border) / lineHeight) : 1;
+}
+
+int ListBox::lineForKey(WPARAM key) const {
+    const int count = int(mLines.size());
+    if (count == 0)
+        return -1;
+    const int caret = std::max(mSelection, 0);
+    // A page moves the caret's line to the far edge of the page, so it stays in view.
+    const int page = std::max(1, pageLines() - 1);
+    switch (key) {
+    case VK_UP:
+    case VK_LEFT:
+        return mSelection < 0 ? 0 : std::max(caret - 1, 0);
+    case VK_DOWN:
+    case VK_RIGHT:
+        return mSelection < 0 ? 0 : std::min(caret + 1, count - 1);
+    case VK_HOME:
+        return 0;
+    case VK_END:
+        return count - 1;
+    case VK_PRIOR:
+        return std::max(caret - page, 0);
+    case VK_NEXT:
+        return std::min(caret + page, count - 1);
+    }
+    return -1;
+}
+
+int ListBox::lineStartingWith(char c) const {
+    const int count = int(mLines.size());
+    const int wanted = std::tolower(static_cast<unsigned char>(c));
+    for (int step = 1; step <= count; ++step) {
+        // With no selection the search starts at the first line.
+        const int line = (mSelection + step) % count;
+        const std::string& text = mLines[std::size_t(line)];
+        if (!text.empty() && std::tolower(static_cast<unsigned char>(text[0])) == wanted)
+            return line;
+    }
+    return -1;
 }
 
 LRESULT ListBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -159,6 +204,8 @@ Dialog::Dialog(const DialogTemplate& t, DLGPROC procedure, BaseUnits units)
         control->y = dialogUnitsToPixels(item.y, units.y, 8);
         control->width = dialogUnitsToPixels(item.cx, units.x, 4);
         control->height = dialogUnitsToPixels(item.cy, units.y, 8);
+        if (auto* list = dynamic_cast<ListBox*>(control.get()))
+            list->lineHeight = units.y;
         mControls.push_back(std::move(control));
     }
 }
@@ -209,6 +256,13 @@ void Dialog::initialise(LPARAM initParam) {
         setFocus(firstTabStop);
 }
 
+Button* Dialog::defaultMark() const {
+    if (auto* focused = dynamic_cast<Button*>(mFocus); focused && focused->isPushButton())
+        return focused;
+    auto* button = dynamic_cast<Button*>(control(defaultButtonId()));
+    return button && button->isPushButton() ? button : nullptr;
+}
+
 int Dialog::defaultButtonId() const {
     for (const auto& c : mControls)
         if (auto* b = dynamic_cast<Button*>(c.get()); b && b->kind() == BS_DEFPUSHBUTTON)
@@ -225,22 +279,35 @@ void Dialog::notifyList(ListBox& list, WORD code) {
         command(list.id, code, &list);
 }
 
-bool Dialog::pressKey(WPARAM key, bool shift) {
+void Dialog::moveSelection(ListBox& list, int line) {
+    if (line == list.selection() || !list.select(line))
+        return;
+    changed(list);
+    notifyList(list, LBN_SELCHANGE);
+}
+
+bool Dialog::pressKey(WPARAM key, unsigned modifiers) {
     if (mEnded)
         return false;
+    // Control and Alt make other keys of Tab, Escape and the rest (window switching, menus);
+    // Enter stays Enter whatever is held.
+    const bool controlOrAlt = (modifiers & (kControl | kAlt)) != 0;
     switch (key) {
     case VK_TAB: {
+        if (controlOrAlt)
+            return false;
         std::vector<HWND__*> stops;
         for (const auto& c : mControls)
             if (c->style & WS_TABSTOP)
                 stops.push_back(c.get());
         if (stops.empty())
             return true;
+        const bool backwards = (modifiers & kShift) != 0;
         auto at = std::find(stops.begin(), stops.end(), mFocus);
         std::size_t next;
         if (at == stops.end())
-            next = shift ? stops.size() - 1 : 0;
-        else if (shift)
+            next = backwards ? stops.size() - 1 : 0;
+        else if (backwards)
             next = (std::size_t(at - stops.begin()) + stops.size() - 1) % stops.size();
         else
             next = (std::size_t(at - stops.begin()) + 1) % stops.size();
@@ -248,46 +315,51 @@ bool Dialog::pressKey(WPARAM key, bool shift) {
         return true;
     }
     case VK_RETURN: {
-        auto* button = dynamic_cast<Button*>(mFocus);
-        if (button && button->isPushButton())
-            command(button->id, BN_CLICKED, button);
-        else {
-            const int id = defaultButtonId();
-            command(id, BN_CLICKED, control(id));
-        }
+        Button* button = defaultMark();
+        const int id = button ? button->id : defaultButtonId();
+        command(id, BN_CLICKED, control(id));
         return true;
     }
     case VK_ESCAPE:
+        if (controlOrAlt)
+            return false;
         command(IDCANCEL, BN_CLICKED, control(IDCANCEL));
         return true;
     case VK_SPACE:
+        if (controlOrAlt)
+            return false;
         if (auto* button = dynamic_cast<Button*>(mFocus)) {
             clickButton(*button);
             return true;
         }
         return false;
     case VK_UP:
-    case VK_DOWN: {
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT: {
+        // Shift and Control extend a selection only in lists of several selections.
         auto* list = dynamic_cast<ListBox*>(mFocus);
-        if (!list)
+        if (!list || (modifiers & kAlt))
             return false;
-        const int count = int(list->lines().size());
-        if (count == 0)
-            return true;
-        int line = list->selection();
-        if (line < 0)
-            line = 0;
-        else
-            line = std::clamp(line + (key == VK_DOWN ? 1 : -1), 0, count - 1);
-        if (line != list->selection()) {
-            list->select(line);
-            changed(*list);
-            notifyList(*list, LBN_SELCHANGE);
-        }
+        if (const int line = list->lineForKey(key); line >= 0)
+            moveSelection(*list, line);
         return true;
     }
     }
     return false;
+}
+
+bool Dialog::typeCharacter(char c) {
+    auto* list = dynamic_cast<ListBox*>(mFocus);
+    if (mEnded || !list)
+        return false;
+    if (const int line = list->lineStartingWith(c); line >= 0)
+        moveSelection(*list, line);
+    return true;
 }
 
 void Dialog::clickButton(Button& button) {

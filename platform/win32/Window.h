@@ -32,6 +32,9 @@ namespace win32 {
 
 class Dialog;
 
+// Modifier keys held with a key, as a front end reports them.
+enum KeyModifiers : unsigned { kNoModifiers = 0, kShift = 1, kControl = 2, kAlt = 4 };
+
 class ListBox : public HWND__ {
   public:
     using HWND__::HWND__;
@@ -41,6 +44,18 @@ class ListBox : public HWND__ {
     int selection() const { return mSelection; }
     // Sets the selection as the user would, without notifying anybody.
     bool select(int line);
+
+    // The line a navigation key (arrows, Home, End, Page Up, Page Down) selects, or -1 when the
+    // key is none of these or the list is empty. With no selection the caret is on the first line.
+    int lineForKey(WPARAM virtualKey) const;
+    // The next line after the selection, round to the start, whose text begins with the
+    // character whatever its case; -1 when none does.
+    int lineStartingWith(char c) const;
+    // Whole lines that fit between the borders, at least one.
+    int pageLines() const;
+
+    // Height of one line in pixels: the height of the dialog's font.
+    int lineHeight = 13;
 
   private:
     std::vector<std::string> mLines;
@@ -97,6 +112,9 @@ class Dialog : public HWND__ {
     HWND__* control(int id) const;
     HWND__* focus() const { return mFocus; }
     void setFocus(HWND__* control);
+    // The push button drawn as default, whose command Enter gives: the focused push button, or
+    // the template's default button while anything else has the focus.
+    Button* defaultMark() const;
     const std::string& fontFace() const { return mFontFace; }
     int fontPoints() const { return mFontPoints; }
 
@@ -106,10 +124,14 @@ class Dialog : public HWND__ {
 
     // What the user does, in the messages Windows sends for it.
     // Keys the dialog's keyboard handling takes: Tab (Shift: backwards) moves the focus through
-    // the tab stops in template order, Enter gives the focused push button's command or else the
-    // default button's, Escape gives IDCANCEL, Space clicks the focused button, Up and Down move
-    // the list's selection. Returns false for a key it leaves to the control.
-    bool pressKey(WPARAM virtualKey, bool shift = false);
+    // the tab stops in template order, Enter with any modifiers presses the button drawn as
+    // default, Escape gives IDCANCEL, Space clicks the focused button; in a focused list the
+    // arrows move the selection by a line, Home and End to the first and last line, Page Up and
+    // Page Down by a visible page. Returns false for a key it leaves to the control.
+    bool pressKey(WPARAM virtualKey, unsigned modifiers = kNoModifiers);
+    // A character typed (WM_CHAR): a focused list selects the next line that starts with it.
+    // Returns false when no list has the focus.
+    bool typeCharacter(char c);
     void clickButton(Button& button);
     void clickLine(ListBox& list, int line);
     void doubleClickLine(ListBox& list, int line);
@@ -122,6 +144,8 @@ class Dialog : public HWND__ {
   private:
     void command(int id, WORD code, HWND__* from);
     void notifyList(ListBox& list, WORD code);
+    // Selects a line as the user's doing: redrawn and notified when it changed.
+    void moveSelection(ListBox& list, int line);
     void changed(HWND__& what);
     int defaultButtonId() const;
 
