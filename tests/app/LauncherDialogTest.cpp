@@ -166,6 +166,14 @@ TEST_F(LauncherDialog, EndsWithTheCodeOfHowTheUserLeft) {
              win32::clickListLine(d, kList, 9);
              win32::clickButton(d, IDCANCEL);
          }, 999},
+        {"Ctrl+Enter on the cancel button", [](HWND d) {
+             win32::pressKey(d, VK_TAB);
+             win32::pressKey(d, VK_RETURN, win32::kControl);
+         }, 999},
+        {"Alt+Enter on the cancel button", [](HWND d) {
+             win32::pressKey(d, VK_TAB);
+             win32::pressKey(d, VK_RETURN, win32::kAlt);
+         }, 999},
         {"Escape", [](HWND d) { win32::pressKey(d, VK_ESCAPE); }, 999},
         {"Escape in the list", [](HWND d) { win32::clickListLine(d, kList, 1); win32::pressKey(d, VK_ESCAPE); }, 999},
         {"close request", [](HWND d) { win32::requestClose(d); }, 0},
