@@ -43,10 +43,12 @@ void VorlaneApp::update() {
     // 5. Analysis.
     const uint32_t frames = data->mSampleCount;
     if (frames != 0) {
-        // a. The first block with frames fixes the analyser's size for the whole run.
+        // a. The first block with frames fixes the analyser's size for the whole run. The flag
+        // waits for the analyser: when creating it throws, the next block tries again instead
+        // of finding the flag set and no analyser behind it.
         if (!mFftInit) {
-            mFftInit = true;
             mFft = Kiss::create(int(frames));
+            mFftInit = true;
             mFft->setFilter(0.2f, Kiss::FILTER_LOW_PASS);
         }
         // b.
@@ -58,8 +60,10 @@ void VorlaneApp::update() {
             mAnalysedBlock = mPcmBuffer;
 
             // The analyser reads a whole block of its own size. A block with fewer samples of its
-            // own than that is copied out with silence after them rather than read past its end.
-            // Its size N satisfies N <= 2 x bins - 1.
+            // own than that is copied out rather than read past its end, padded with 0.0: not the
+            // blocks' silence (0.5) but what the output's own blocks hold past their frames, since
+            // their arrays start zeroed, so the analyser gets the N floats such a block's array
+            // holds. The analyser's size N satisfies N <= 2 x bins - 1.
             const std::size_t ownSamples = std::size_t(frames) * data->mNumberChannels;
             const std::size_t mostRead = std::size_t(2 * mFft->getBinSize() - 1);
             std::vector<float> padded;

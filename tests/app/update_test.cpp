@@ -376,3 +376,20 @@ TEST_F(UpdateHook, TheAnalysedBlockOutlivesTheFetchThatReplacedIt) {
     ASSERT_EQ(app->mHistory.size(), 2u);
     EXPECT_EQ(app->mHistory[1], entry);
 }
+
+TEST_F(UpdateHook, AnAnalyserThatCannotBeMadeIsTriedAgainOnTheNextBlock) {
+    // A record claiming more frames than an int holds: the analyser's arrays cannot be sized.
+    const auto impossible = makeBlock(std::vector<float>(14, 0.5f));
+    impossible->getInterleavedData()->mSampleCount = 0x80000000u;
+    EXPECT_ANY_THROW(feed(impossible));
+    EXPECT_FALSE(app->mFftInit) << "no analyser was made";
+    EXPECT_FALSE(app->mFft);
+
+    const auto ordinary = makeBlock(exampleValues());
+    feed(ordinary);
+    ASSERT_TRUE(app->mFft);
+    EXPECT_TRUE(app->mFftInit);
+    EXPECT_EQ(app->mBinCount, 8);
+    EXPECT_EQ(app->mFirstPeak, 2);
+    EXPECT_EQ(app->mIntervals, (std::vector<int>{5}));
+}
