@@ -10,6 +10,7 @@
 #include "audio/Engine.h"
 #include "audio/Io.h"
 #include "audio/Output.h"
+#include "audio/PcmBlockWriter.h"
 #include "audio/PcmBuffer.h"
 #include "audio/SourceFileMp3.h"
 #include "audio/SourceFileWav.h"
@@ -284,6 +285,58 @@ TEST(AudioTrack, StoresSamplesAsHalfPlusHalfTheScaledValue) {
     track.stop();
 }
 
+struct CutCase {
+    const char* name;
+    std::vector<uint32_t> pieces;
+    std::vector<uint32_t> completed; // frame counts of the blocks completed, in order
+};
+
+TEST(AudioBlocks, PiecesGoIntoBlocksWholeAndLongOnesAreCutIntoAtLeastHalfBlocks) {
+    const CutCase cases[] = {
+        {"pieces of 1000: two to a block", {1000, 1000, 1000, 1000, 1000, 1000, 1000}, {2000, 2000, 2000}},
+        {"pieces of 1251: one to a block", {1251, 1251, 1251}, {1251, 1251}},
+        {"pieces of a whole block", {2500, 2500, 2500}, {2500, 2500}},
+        {"two halves fill a block", {1250, 1250, 1250}, {2500}},
+        {"MPEG frames at 96 kHz", {2508, 2508, 2508}, {1254, 1254, 1254, 1254, 1254}},
+        {"a short first frame, then 96 kHz frames", {102, 2508, 2508}, {1305, 1305, 1254}},
+        {"pieces of 3000", {3000, 3000}, {1500, 1500, 1500}},
+        {"a piece of three blocks", {7501}, {1875, 1875, 1875}},
+        {"a block under half is topped up from a long piece", {1200, 5016}, {2072, 2072}},
+        {"a block over half is completed before a long piece", {2000, 2600}, {2000, 1300}},
+        {"a full block is completed before a long piece", {1250, 1250, 2501}, {2500, 1250}},
+    };
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint16_t channels = 2;
+        std::vector<PcmBuffer32fRef> completed;
+        PcmBlockWriter writer(channels, [&](PcmBuffer32fRef block) { completed.push_back(std::move(block)); });
+        uint64_t frame = 0;
+        for (const uint32_t pieceFrames : c.pieces) {
+            std::vector<int16_t> piece(std::size_t(pieceFrames) * channels);
+            for (uint32_t f = 0; f < pieceFrames; ++f)
+                for (uint16_t ch = 0; ch < channels; ++ch)
+                    piece[std::size_t(f) * channels + ch] = numbered(frame + f, ch);
+            writer.append(piece.data(), pieceFrames);
+            frame += pieceFrames;
+        }
+        std::vector<uint32_t> sizes;
+        for (const PcmBuffer32fRef& block : completed)
+            sizes.push_back(block->getSampleCount());
+        EXPECT_EQ(sizes, c.completed);
+        // The blocks run on without a gap: each starts at the frame after the last one's end.
+        uint64_t at = 0;
+        bool inOrder = true;
+        for (const PcmBuffer32fRef& block : completed) {
+            const auto data = block->getInterleavedData();
+            EXPECT_EQ(data->mDataByteSize, PcmBlockWriter::kBlockFrames * channels * sizeof(float));
+            for (uint32_t f = 0; f < data->mSampleCount; ++f, ++at)
+                for (uint16_t ch = 0; ch < channels; ++ch)
+                    inOrder = inOrder && data->mData[std::size_t(f) * channels + ch] == pcmSampleToFloat(numbered(at, ch));
+        }
+        EXPECT_TRUE(inOrder);
+    }
+}
+
 struct BlockCase {
     uint32_t pieceFrames;
     uint32_t piecesToComplete; // decoded pieces when the first block becomes the last completed one
@@ -332,7 +385,7 @@ TEST(AudioTrack, ABlockIsCompletedOnlyWhenTheNextPieceNoLongerFits) {
     }
 }
 
-TEST(AudioTrack, APieceLongerThanABlockFillsBlocksInTurn) {
+TEST(AudioTrack, APieceLongerThanABlockFillsHalfBlocksInTurn) {
     auto gate = std::make_shared<Gate>();
     gate->allow(1);
     auto engine = std::make_shared<Engine>(44100, 2);
@@ -342,14 +395,14 @@ TEST(AudioTrack, APieceLongerThanABlockFillsBlocksInTurn) {
     track.play();
     ASSERT_TRUE(waitFor([&] { return track.getDecodedFrameCount() == 3000; }));
     auto block = track.getPcmBuffer()->getInterleavedData();
-    EXPECT_EQ(block->mSampleCount, 2500u);
+    EXPECT_EQ(block->mSampleCount, 1500u);
     EXPECT_EQ(block->mData[0], pcmSampleToFloat(numbered(0, 0)));
-    EXPECT_EQ(block->mData[2 * 2499 + 1], pcmSampleToFloat(numbered(2499, 1)));
-    // The second piece first completes the 500 frames left over, then fills a block of its own.
+    EXPECT_EQ(block->mData[2 * 1499 + 1], pcmSampleToFloat(numbered(1499, 1)));
+    // The second piece completes the first one's second half, then fills two halves of its own.
     gate->allow(2);
     ASSERT_TRUE(waitFor([&] { return track.getDecodedFrameCount() == 6000; }));
     block = track.getPcmBuffer()->getInterleavedData();
-    EXPECT_EQ(block->mSampleCount, 2500u);
+    EXPECT_EQ(block->mSampleCount, 1500u);
     EXPECT_EQ(block->mData[0], pcmSampleToFloat(numbered(3000, 0)));
     gate->open();
     track.stop();

@@ -19,10 +19,11 @@ class PcmBlockWriter {
     PcmBlockWriter(uint16_t channelCount, std::function<void(PcmBuffer32fRef)> completed)
         : mChannelCount(channelCount), mCompleted(std::move(completed)) {}
 
-    // Interleaved frames in the writer's channel count.
+    // Interleaved frames in the writer's channel count; pieces of at most a block go in whole.
     void append(const int16_t* samples, uint32_t frames);
 
   private:
+    // Into the current block, which is completed first when the frames do not fit.
     void appendWhole(const int16_t* samples, uint32_t frames);
 
     uint16_t mChannelCount;
