@@ -73,7 +73,7 @@ bool isDialogEnded(HWND dialog) {
 PixelRect windowRect(HWND window) {
     if (!isWindow(window))
         return {};
-    return {window->x, window->y, window->width, window->height};
+    return {window->mX, window->mY, window->mWidth, window->mHeight};
 }
 
 } // namespace win32
@@ -95,8 +95,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND, DLGPROC p
         return -1;
     }
     for (const auto& item : parsed->items) {
-        const WORD cls = item.windowClass.ordinal;
-        if (cls != win32::kButtonClass && cls != win32::kListBoxClass && cls != win32::kStaticClass) {
+        if (!win32::isKnownControlClass(item.windowClass.ordinal)) {
             SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
             return -1;
         }

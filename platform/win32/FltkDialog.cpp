@@ -127,7 +127,7 @@ class FltkDialog {
         mModel = std::make_unique<Dialog>(t, procedure, units);
         mModel->onChange = [this](HWND__& changed) { sync(changed); };
 
-        mWindow = std::make_unique<Fl_Double_Window>(mModel->width, mModel->height, mModel->text.c_str());
+        mWindow = std::make_unique<Fl_Double_Window>(mModel->mWidth, mModel->mHeight, mModel->mText.c_str());
         mClass = windowClass();
         mWindow->xclass(mClass.c_str());
         mWindow->user_data(this);
@@ -260,32 +260,32 @@ class FltkDialog {
         Fl_Widget* widget = nullptr;
         if (auto* button = dynamic_cast<Button*>(&control)) {
             if (button->isCheckBox())
-                widget = new Fl_Check_Button(control.x, control.y, control.width, control.height);
+                widget = new Fl_Check_Button(control.mX, control.mY, control.mWidth, control.mHeight);
             else
-                widget = new PushButton(control.x, control.y, control.width, control.height);
+                widget = new PushButton(control.mX, control.mY, control.mWidth, control.mHeight);
             widget->callback([](Fl_Widget* w, void* self) { static_cast<FltkDialog*>(self)->buttonClicked(w); }, this);
         } else if (dynamic_cast<ListBox*>(&control)) {
-            auto* browser = new ListBrowser(control.x, control.y, control.width, control.height);
+            auto* browser = new ListBrowser(control.mX, control.mY, control.mWidth, control.mHeight);
             browser->textfont(FL_HELVETICA);
             browser->textsize(mFontSize);
-            browser->has_scrollbar((control.style & WS_VSCROLL) ? Fl_Browser_::VERTICAL : 0);
-            browser->box((control.style & WS_BORDER) ? FL_DOWN_BOX : FL_FLAT_BOX);
+            browser->has_scrollbar((control.mStyle & WS_VSCROLL) ? Fl_Browser_::VERTICAL : 0);
+            browser->box((control.mStyle & WS_BORDER) ? FL_DOWN_BOX : FL_FLAT_BOX);
             browser->when(FL_WHEN_CHANGED | FL_WHEN_NOT_CHANGED);
             browser->callback([](Fl_Widget* w, void* self) { static_cast<FltkDialog*>(self)->listClicked(w); }, this);
             widget = browser;
         } else {
-            auto* box = new Fl_Box(control.x, control.y, control.width, control.height);
+            auto* box = new Fl_Box(control.mX, control.mY, control.mWidth, control.mHeight);
             box->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT | FL_ALIGN_WRAP);
             box->box(FL_NO_BOX);
             widget = box;
         }
-        if (!control.text.empty()) {
+        if (!control.mText.empty()) {
             // FLTK reads '&' as a shortcut marker, as Windows does; the texts here have none.
-            widget->label(control.text.c_str());
+            widget->label(control.mText.c_str());
         }
         widget->labelfont(FL_HELVETICA);
         widget->labelsize(mFontSize);
-        if (!(control.style & WS_TABSTOP))
+        if (!(control.mStyle & WS_TABSTOP))
             widget->clear_visible_focus();
         mWidgets[&control] = widget;
         mControls[widget] = &control;

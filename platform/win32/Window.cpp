@@ -14,8 +14,8 @@ std::set<HWND__*>& liveWindows() {
 }
 } // namespace
 
-HWND__::HWND__(HWND__* parent_, int id_, DWORD style_, std::string text_)
-    : parent(parent_), id(id_), style(style_), text(std::move(text_)) {
+HWND__::HWND__(HWND__* parent, int id, DWORD style, std::string text)
+    : mParent(parent), mId(id), mStyle(style), mText(std::move(text)) {
     liveWindows().insert(this);
 }
 
@@ -24,13 +24,13 @@ HWND__::~HWND__() { liveWindows().erase(this); }
 LRESULT HWND__::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_GETTEXTLENGTH:
-        return LRESULT(text.size());
+        return LRESULT(mText.size());
     case WM_GETTEXT: {
         char* out = reinterpret_cast<char*>(lParam);
         if (!out || wParam == 0)
             return 0;
-        const std::size_t n = std::min<std::size_t>(text.size(), wParam - 1);
-        std::memcpy(out, text.data(), n);
+        const std::size_t n = std::min<std::size_t>(mText.size(), wParam - 1);
+        std::memcpy(out, mText.data(), n);
         out[n] = '\0';
         return LRESULT(n);
     }
@@ -39,6 +39,44 @@ LRESULT HWND__::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 namespace win32 {
+
+namespace {
+
+// A control changed by a message rather than by the user: the dialog's front end still has to
+// follow it.
+void notifyDialog(HWND__& control) {
+    if (auto* dialog = dynamic_cast<Dialog*>(control.mParent); dialog && dialog->onChange)
+        dialog->onChange(control);
+}
+
+template <typename Control>
+std::unique_ptr<HWND__> makeControl(HWND__* parent, int id, DWORD style, std::string text) {
+    return std::make_unique<Control>(parent, id, style, std::move(text));
+}
+
+struct ControlClass {
+    WORD ordinal;
+    std::unique_ptr<HWND__> (*make)(HWND__* parent, int id, DWORD style, std::string text);
+};
+
+// The classes the dialog manager builds, in one list: DialogBoxParamA checks a template against it
+// before anything opens, and the dialog's constructor builds from it.
+constexpr ControlClass kControlClasses[] = {
+    {kButtonClass, makeControl<Button>},
+    {kListBoxClass, makeControl<ListBox>},
+    {kStaticClass, makeControl<StaticText>},
+};
+
+const ControlClass* findControlClass(WORD ordinal) {
+    for (const ControlClass& c : kControlClasses)
+        if (c.ordinal == ordinal)
+            return &c;
+    return nullptr;
+}
+
+} // namespace
+
+bool isKnownControlClass(WORD ordinal) { return findControlClass(ordinal) != nullptr; }
 
 bool isWindow(HWND window) { return window && liveWindows().count(window) != 0; }
 
@@ -65,8 +103,8 @@ bool ListBox::select(int line) {
 }
 
 int ListBox::pageLines() const {
-    const int border = (style & WS_BORDER) ? 1 : 0;
-    return lineHeight > 0 ? std::max(1, (height - 2 * border) / lineHeight) : 1;
+    const int border = (mStyle & WS_BORDER) ? 1 : 0;
+    return lineHeight > 0 ? std::max(1, (mHeight - 2 * border) / lineHeight) : 1;
 }
 
 int ListBox::lineForKey(WPARAM key) const {
@@ -118,16 +156,13 @@ LRESULT ListBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return LB_ERR;
         // Without LBS_SORT a new line goes to the end.
         mLines.emplace_back(line);
-        if (parent)
-            if (auto* dialog = dynamic_cast<Dialog*>(parent); dialog && dialog->onChange)
-                dialog->onChange(*this);
+        notifyDialog(*this);
         return count;
     }
     case LB_RESETCONTENT:
         mLines.clear();
         mSelection = -1;
-        if (auto* dialog = dynamic_cast<Dialog*>(parent); dialog && dialog->onChange)
-            dialog->onChange(*this);
+        notifyDialog(*this);
         return 0;
     case LB_GETCOUNT:
         return count;
@@ -142,8 +177,7 @@ LRESULT ListBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (index < -1 || index >= count)
             return LB_ERR;
         mSelection = index;
-        if (auto* dialog = dynamic_cast<Dialog*>(parent); dialog && dialog->onChange)
-            dialog->onChange(*this);
+        notifyDialog(*this);
         return index == -1 ? LB_ERR : index;
     case LB_SETSEL:
         // Only for lists with several selections.
@@ -171,8 +205,7 @@ LRESULT Button::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return mChecked ? BST_CHECKED : BST_UNCHECKED;
     case BM_SETCHECK:
         mChecked = wParam == BST_CHECKED;
-        if (auto* dialog = dynamic_cast<Dialog*>(parent); dialog && dialog->onChange)
-            dialog->onChange(*this);
+        notifyDialog(*this);
         return 0;
     }
     return HWND__::handle(message, wParam, lParam);
@@ -182,28 +215,17 @@ LRESULT Button::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 Dialog::Dialog(const DialogTemplate& t, DLGPROC procedure, BaseUnits units)
     : HWND__(nullptr, 0, t.style, t.title), mProcedure(procedure), mFontFace(t.typeface), mFontPoints(t.pointSize) {
-    width = dialogUnitsToPixels(t.cx, units.x, 4);
-    height = dialogUnitsToPixels(t.cy, units.y, 8);
+    mWidth = dialogUnitsToPixels(t.cx, units.x, 4);
+    mHeight = dialogUnitsToPixels(t.cy, units.y, 8);
     for (const DialogItemTemplate& item : t.items) {
-        std::unique_ptr<HWND__> control;
-        const DWORD style = item.style;
-        switch (item.windowClass.ordinal) {
-        case kButtonClass:
-            control = std::make_unique<Button>(this, item.id, style, item.text.text);
-            break;
-        case kListBoxClass:
-            control = std::make_unique<ListBox>(this, item.id, style, item.text.text);
-            break;
-        case kStaticClass:
-            control = std::make_unique<StaticText>(this, item.id, style, item.text.text);
-            break;
-        default:
+        const ControlClass* controlClass = findControlClass(item.windowClass.ordinal);
+        if (!controlClass)
             throw std::invalid_argument("unknown control class");
-        }
-        control->x = dialogUnitsToPixels(item.x, units.x, 4);
-        control->y = dialogUnitsToPixels(item.y, units.y, 8);
-        control->width = dialogUnitsToPixels(item.cx, units.x, 4);
-        control->height = dialogUnitsToPixels(item.cy, units.y, 8);
+        std::unique_ptr<HWND__> control = controlClass->make(this, item.id, item.style, item.text.text);
+        control->mX = dialogUnitsToPixels(item.x, units.x, 4);
+        control->mY = dialogUnitsToPixels(item.y, units.y, 8);
+        control->mWidth = dialogUnitsToPixels(item.cx, units.x, 4);
+        control->mHeight = dialogUnitsToPixels(item.cy, units.y, 8);
         if (auto* list = dynamic_cast<ListBox*>(control.get()))
             list->lineHeight = units.y;
         mControls.push_back(std::move(control));
@@ -212,7 +234,7 @@ Dialog::Dialog(const DialogTemplate& t, DLGPROC procedure, BaseUnits units)
 
 HWND__* Dialog::control(int id) const {
     for (const auto& c : mControls)
-        if (c->id == id)
+        if (c->mId == id)
             return c.get();
     return nullptr;
 }
@@ -247,7 +269,7 @@ LRESULT Dialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 void Dialog::initialise(LPARAM initParam) {
     HWND__* firstTabStop = nullptr;
     for (const auto& c : mControls)
-        if (c->style & WS_TABSTOP) {
+        if (c->mStyle & WS_TABSTOP) {
             firstTabStop = c.get();
             break;
         }
@@ -266,7 +288,7 @@ Button* Dialog::defaultMark() const {
 int Dialog::defaultButtonId() const {
     for (const auto& c : mControls)
         if (auto* b = dynamic_cast<Button*>(c.get()); b && b->kind() == BS_DEFPUSHBUTTON)
-            return b->id;
+            return b->mId;
     return IDOK;
 }
 
@@ -275,8 +297,8 @@ void Dialog::command(int id, WORD code, HWND__* from) {
 }
 
 void Dialog::notifyList(ListBox& list, WORD code) {
-    if (list.style & LBS_NOTIFY)
-        command(list.id, code, &list);
+    if (list.mStyle & LBS_NOTIFY)
+        command(list.mId, code, &list);
 }
 
 void Dialog::moveSelection(ListBox& list, int line) {
@@ -298,7 +320,7 @@ bool Dialog::pressKey(WPARAM key, unsigned modifiers) {
             return false;
         std::vector<HWND__*> stops;
         for (const auto& c : mControls)
-            if (c->style & WS_TABSTOP)
+            if (c->mStyle & WS_TABSTOP)
                 stops.push_back(c.get());
         if (stops.empty())
             return true;
@@ -316,7 +338,7 @@ bool Dialog::pressKey(WPARAM key, unsigned modifiers) {
     }
     case VK_RETURN: {
         Button* button = defaultMark();
-        const int id = button ? button->id : defaultButtonId();
+        const int id = button ? button->mId : defaultButtonId();
         command(id, BN_CLICKED, control(id));
         return true;
     }
@@ -370,7 +392,7 @@ void Dialog::clickButton(Button& button) {
         button.setChecked(!button.checked());
         changed(button);
     }
-    command(button.id, BN_CLICKED, &button);
+    command(button.mId, BN_CLICKED, &button);
 }
 
 void Dialog::clickLine(ListBox& list, int line) {

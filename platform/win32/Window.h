@@ -20,12 +20,12 @@ struct HWND__ {
     // The window's own procedure; messages it does not know give 0.
     virtual LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
-    HWND__* const parent;
-    const int id;
-    const DWORD style;
-    std::string text;
+    HWND__* const mParent;
+    const int mId;
+    const DWORD mStyle;
+    std::string mText;
     // Position in the parent's client area and size, in pixels.
-    int x = 0, y = 0, width = 0, height = 0;
+    int mX = 0, mY = 0, mWidth = 0, mHeight = 0;
 };
 
 namespace win32 {
@@ -67,7 +67,7 @@ class Button : public HWND__ {
     using HWND__::HWND__;
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    DWORD kind() const { return style & 0x0F; }
+    DWORD kind() const { return mStyle & 0x0F; }
     bool isPushButton() const { return kind() == BS_PUSHBUTTON || kind() == BS_DEFPUSHBUTTON; }
     bool isCheckBox() const { return kind() == BS_AUTOCHECKBOX; }
     bool checked() const { return mChecked; }
@@ -96,6 +96,10 @@ BaseUnits baseUnitsFromMetrics(double widthOfFiftyTwoLetters, int height);
 
 // Dialog units to pixels, rounded to nearest as MulDiv does.
 int dialogUnitsToPixels(int units, int baseUnit, int unitsPerBase);
+
+// Whether a template's control class (by ordinal) is one the dialog manager can build: a
+// dialog with any other cannot open.
+bool isKnownControlClass(WORD ordinal);
 
 class Dialog : public HWND__ {
   public:

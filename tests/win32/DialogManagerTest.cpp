@@ -99,11 +99,11 @@ TEST_F(DialogManager, TabMovesThroughTheTabStopsInTemplateOrder) {
     run([&](HWND d) {
         for (int i = 0; i < 5; ++i) {
             win32::pressKey(d, VK_TAB);
-            forward.push_back(win32::focusedControl(d)->id);
+            forward.push_back(win32::focusedControl(d)->mId);
         }
         for (int i = 0; i < 5; ++i) {
             win32::pressKey(d, VK_TAB, win32::kShift);
-            backward.push_back(win32::focusedControl(d)->id);
+            backward.push_back(win32::focusedControl(d)->mId);
         }
     });
     // The static text is no tab stop.
@@ -256,15 +256,15 @@ TEST_F(DialogManager, TypedCharactersOutsideTheListSelectNothing) {
 TEST_F(DialogManager, TheDefaultMarkFollowsTheFocusedPushButton) {
     std::vector<int> marked;
     run([&](HWND d) {
-        marked.push_back(win32::defaultButton(d)->id);
+        marked.push_back(win32::defaultButton(d)->mId);
         for (int i = 0; i < 4; ++i) {
             win32::pressKey(d, VK_TAB);
-            marked.push_back(win32::defaultButton(d)->id);
+            marked.push_back(win32::defaultButton(d)->mId);
         }
         win32::clickButton(d, IDCANCEL);
-        marked.push_back(win32::defaultButton(d)->id);
+        marked.push_back(win32::defaultButton(d)->mId);
         win32::clickButton(d, kCheck);
-        marked.push_back(win32::defaultButton(d)->id);
+        marked.push_back(win32::defaultButton(d)->mId);
     });
     // Start, cancel, list, check box, start; a click on cancel, then on the check box.
     EXPECT_EQ(marked, (std::vector<int>{IDOK, IDCANCEL, IDOK, IDOK, IDOK, IDCANCEL, IDOK}));
@@ -316,6 +316,67 @@ TEST_F(DialogManager, ListBoxAnswersItsMessages) {
     });
     // Messages sent by the program are not notifications of the user's doing.
     EXPECT_TRUE(log.commands().empty());
+}
+
+// The front end redraws a control when the program changes it by a message, not only when the
+// user does; messages that only read or that are refused change nothing to redraw.
+TEST_F(DialogManager, MessagesThatChangeAControlLetTheFrontEndFollow) {
+    struct Case {
+        const char* what;
+        int id;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool followed;
+    };
+    const LPARAM line = reinterpret_cast<LPARAM>("alpha");
+    const Case cases[] = {
+        {"a line added", kList, LB_ADDSTRING, 0, line, true},
+        {"no line to add", kList, LB_ADDSTRING, 0, 0, false},
+        {"the count read", kList, LB_GETCOUNT, 0, 0, false},
+        {"a line selected", kList, LB_SETCURSEL, 0, 0, true},
+        {"a line past the end refused", kList, LB_SETCURSEL, 5, 0, false},
+        {"the selection cleared", kList, LB_SETCURSEL, WPARAM(-1), 0, true},
+        {"the list emptied", kList, LB_RESETCONTENT, 0, 0, true},
+        {"the box checked", kCheck, BM_SETCHECK, BST_CHECKED, 0, true},
+        {"the check read", kCheck, BM_GETCHECK, 0, 0, false},
+    };
+    run([&](HWND d) {
+        std::vector<HWND> followed;
+        win32::asDialog(d)->onChange = [&](HWND__& changed) { followed.push_back(&changed); };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            followed.clear();
+            SendDlgItemMessageA(d, c.id, c.message, c.wParam, c.lParam);
+            EXPECT_EQ(followed, c.followed ? std::vector<HWND>{GetDlgItem(d, c.id)} : std::vector<HWND>{});
+        }
+    });
+}
+
+TEST_F(DialogManager, BuildsOnlyTheControlClassesItKnows) {
+    struct Case {
+        const char* what;
+        WORD ordinal;
+        bool known;
+    };
+    const Case cases[] = {
+        {"button", win32::kButtonClass, true},
+        {"list box", win32::kListBoxClass, true},
+        {"static text", win32::kStaticClass, true},
+        {"edit", win32::kEditClass, false},
+        {"a class given by name", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(win32::isKnownControlClass(c.ordinal), c.known);
+        win32::DialogTemplate t;
+        t.items.resize(1);
+        t.items[0].windowClass.ordinal = c.ordinal;
+        if (c.known)
+            EXPECT_NO_THROW(win32::Dialog(t, loggingProc, win32::BaseUnits{}));
+        else
+            EXPECT_THROW(win32::Dialog(t, loggingProc, win32::BaseUnits{}), std::invalid_argument);
+    }
 }
 
 TEST_F(DialogManager, ControlsKeepTheirTexts) {
