@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DialogDriver.h"
+#include "LauncherDialog.h"
 #include "Resolutions.h"
 #include "windows.h"
 
