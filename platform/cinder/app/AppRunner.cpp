@@ -206,7 +206,7 @@ void WindowSession::close() {
     if (mWindow) {
         if (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN)
             SDL_SetWindowFullscreen(mWindow, 0); // gives the display its own mode back
-        SDL_DestroyWindow(mWindow);
+        destroyWindowAndSync(mWindow);
         mWindow = nullptr;
     }
     AppRunner::setWindow(mApp, nullptr, nullptr);

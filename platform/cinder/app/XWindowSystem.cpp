@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace cinder::app {
@@ -17,6 +18,15 @@ namespace {
 bool x11Running() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "x11") == 0;
+}
+
+// The X connection and window behind an SDL window; null when it is not an X11 one.
+std::pair<Display*, Window> xWindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!x11Running() || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return {nullptr, 0};
+    return {info.info.x11.display, info.info.x11.window};
 }
 
 // The first error, written once by the handler on whichever thread made the failing call.
@@ -59,14 +69,20 @@ std::string requestName(Display* display, int major, int minor) {
 } // namespace
 
 void setXWindowClass(SDL_Window* window, const std::string& name) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!x11Running() || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    const auto [display, xWindow] = xWindowOf(window);
+    if (!display)
         return;
     std::vector<char> both(name.begin(), name.end());
     both.push_back('\0');
     XClassHint hint{both.data(), both.data()};
-    XSetClassHint(info.info.x11.display, info.info.x11.window, &hint);
+    XSetClassHint(display, xWindow, &hint);
+}
+
+void destroyWindowAndSync(SDL_Window* window) {
+    Display* display = xWindowOf(window).first;
+    SDL_DestroyWindow(window);
+    if (display)
+        XSync(display, False);
 }
 
 void XErrorTrap::install() {

@@ -13,6 +13,11 @@ namespace cinder::app {
 // is shown, when window managers read it.
 void setXWindowClass(SDL_Window* window, const std::string& name);
 
+// Destroys the window and waits for the X server's answers, so that an error it raises (another
+// client destroyed the window first) reaches XErrorTrap rather than the handler SDL puts back when
+// the video system quits.
+void destroyWindowAndSync(SDL_Window* window);
+
 // SDL's own X error handler answers an error by sending display-mode requests from inside the
 // error callback; when the error was raised inside another Xlib call (Mesa's XSync after the window
 // was destroyed by another client) that deadlocks on Xlib's lock, and Xlib's default handler
