@@ -59,7 +59,7 @@ PcmBuffer32fRef makeBlock(const std::vector<float>& values, uint16_t channels = 
     return block;
 }
 
-// The Part's example: B = 8 from a 14-frame mono block, its first eight values given.
+// The worked example: B = 8 from a 14-frame mono block, its first eight values given.
 std::vector<float> exampleValues() { return {0.2f, 0.05f, 0.7f, 0.3f, 0.3f, 0.1f, 0.6f, 0.9f, 0, 0, 0, 0, 0, 0}; }
 
 class UpdateHook : public ::testing::Test {
@@ -99,7 +99,7 @@ class UpdateHook : public ::testing::Test {
 
 } // namespace
 
-TEST_F(UpdateHook, ThePartsExample) {
+TEST_F(UpdateHook, TheWorkedExample) {
     const auto block = makeBlock(exampleValues());
     feed(block);
     ASSERT_TRUE(app->mFft);
