@@ -1,5 +1,7 @@
 // The launcher dialog's procedure: fills the list, follows the selection, ends with the button's
-// code (666 start, 999 bail out) or 0 on a close request.
+// code (kLauncherStart, kLauncherBailOut) or 0 on a close request.
+#include "LauncherDialog.h"
+
 #include <cstring>
 
 #include "Resolutions.h"
@@ -48,10 +50,10 @@ INT_PTR CALLBACK launcherDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK:
-            EndDialog(dialog, 666);
+            EndDialog(dialog, kLauncherStart);
             break;
         case IDCANCEL:
-            EndDialog(dialog, 999);
+            EndDialog(dialog, kLauncherBailOut);
             break;
         case kListBox:
             if (HIWORD(wParam) == LBN_SELCHANGE)

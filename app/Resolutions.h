@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "windows.h"
-
 constexpr int kResolutionCount = 23;
 
 // Row by row: the label, its width and height in pixels, and a tag ("" for none) that the list
@@ -20,6 +18,3 @@ extern std::int32_t gChosenResolution;
 // Set by WinMain once the launcher has ended, before the application exists; read-only after.
 extern std::int32_t gWindowWidth;
 extern std::int32_t gWindowHeight;
-
-// The launcher dialog's procedure (dialog resource 101).
-INT_PTR CALLBACK launcherDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -30,7 +30,7 @@ inline float timeParameter(double elapsedSeconds) { return float(elapsedSeconds 
 // Degrees the feedback pass turns by: cos t x 180, swinging between +180 and -180.
 inline float feedbackAngle(float t) { return float(double(fcos(t)) * 180.0); }
 
-// The pivot of the feedback turn (step 5) and its undoing (step 8); the halves are integer halves.
+// The pivot of the feedback turn and the shift that undoes it; the halves are integer halves.
 inline cinder::Vec2f feedbackPivot(int w, int h, const cinder::Vec3f& feedback) {
     return {float(double(w / 2) + double(feedback.x)), float(double(h / 2) + double(feedback.y))};
 }

@@ -1,13 +1,13 @@
 // The entry point: the launcher picks the size, then the kit runs the demo at it.
 #include <cstdio>
 
+#include "LauncherDialog.h"
 #include "Resolutions.h"
 #include "VorlaneApp.h"
 #include "app/AppBasic.h"
 #include "app/Renderer.h"
 
 namespace {
-constexpr INT_PTR kStart = 666;
 constexpr INT_PTR kLauncherFailed = -1;
 } // namespace
 
@@ -21,7 +21,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         std::fprintf(stderr, "sunmaze: the launcher dialog could not open: %s\n", reason);
         return 1;
     }
-    if (ended != kStart)
+    if (ended != kLauncherStart)
         return 0;
 
     if (gChosenResolution == -1) {

@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (Release); extra arguments go to the configure step.
+# Configures and builds, by default into build/ as Release:
+#   build.sh [--dir BUILD_DIR] [configure arguments...]   (later -D arguments win)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-cmake --build "$root/build" -j "$(nproc)"
+build="$root/build"
+if [ "${1:-}" = "--dir" ]; then
+  build="$2"; shift 2
+fi
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+cmake --build "$build" -j "$(nproc)"

@@ -25,9 +25,14 @@ Control* controlOf(HWND dialog, int id) {
 
 void setDialogDriver(DialogDriver d) { driver() = std::move(d); }
 
-void pressKey(HWND dialog, WPARAM key, bool shift) {
+void pressKey(HWND dialog, WPARAM key, unsigned modifiers) {
     if (Dialog* d = asDialog(dialog))
-        d->pressKey(key, shift);
+        d->pressKey(key, modifiers);
+}
+
+void typeCharacter(HWND dialog, char c) {
+    if (Dialog* d = asDialog(dialog))
+        d->typeCharacter(c);
 }
 
 void clickButton(HWND dialog, int id) {
@@ -55,6 +60,11 @@ HWND focusedControl(HWND dialog) {
     return d ? d->focus() : nullptr;
 }
 
+HWND defaultButton(HWND dialog) {
+    Dialog* d = asDialog(dialog);
+    return d ? d->defaultMark() : nullptr;
+}
+
 bool isDialogEnded(HWND dialog) {
     Dialog* d = asDialog(dialog);
     return d && d->ended();
@@ -63,7 +73,7 @@ bool isDialogEnded(HWND dialog) {
 PixelRect windowRect(HWND window) {
     if (!isWindow(window))
         return {};
-    return {window->x, window->y, window->width, window->height};
+    return {window->mX, window->mY, window->mWidth, window->mHeight};
 }
 
 } // namespace win32
@@ -85,8 +95,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND, DLGPROC p
         return -1;
     }
     for (const auto& item : parsed->items) {
-        const WORD cls = item.windowClass.ordinal;
-        if (cls != win32::kButtonClass && cls != win32::kListBoxClass && cls != win32::kStaticClass) {
+        if (!win32::isKnownControlClass(item.windowClass.ordinal)) {
             SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
             return -1;
         }

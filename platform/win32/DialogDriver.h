@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "Window.h"
 #include "windows.h"
 
 namespace win32 {
@@ -16,8 +17,10 @@ using DialogDriver = std::function<void(HWND dialog)>;
 // without an end.
 void setDialogDriver(DialogDriver driver);
 
-// The user's actions, with the messages Windows sends for each (see Window.h). Keys are VK_ codes.
-void pressKey(HWND dialog, WPARAM virtualKey, bool shift = false);
+// The user's actions, with the messages Windows sends for each (see Window.h). Keys are VK_ codes,
+// modifiers a combination of KeyModifiers.
+void pressKey(HWND dialog, WPARAM virtualKey, unsigned modifiers = kNoModifiers);
+void typeCharacter(HWND dialog, char c);
 void clickButton(HWND dialog, int id);
 void clickListLine(HWND dialog, int id, int line);
 void doubleClickListLine(HWND dialog, int id, int line);
@@ -25,6 +28,8 @@ void requestClose(HWND dialog);
 
 // What the user would see.
 HWND focusedControl(HWND dialog);
+// The push button drawn as the default one.
+HWND defaultButton(HWND dialog);
 bool isDialogEnded(HWND dialog);
 // The control's rectangle in pixels, relative to the dialog's client area; the dialog's own
 // size for the dialog.

@@ -1,6 +1,7 @@
 // The dialog model (Window.h) keeps every state and takes every key the dialog's keyboard handling
-// owns; FLTK draws it and reports clicks. Keys are caught before FLTK's own widget handling, so
-// Enter, Escape, Tab and the list's arrows behave as a Windows dialog's do whatever has the focus.
+// and its list own; FLTK draws it and reports clicks. Keys are caught before FLTK's own widget
+// handling, so Enter, Escape, Tab and the list's keys behave as a Windows dialog's do whatever has
+// the focus and whatever modifiers are held.
 #include "FltkDialog.h"
 
 #include <FL/Fl.H>
@@ -9,13 +10,17 @@
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Hold_Browser.H>
-#include <FL/Fl_Return_Button.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "Window.h"
 
@@ -38,6 +43,80 @@ bool openDisplay() {
 // Windows draws "MS Shell Dlg" at 96 dots per inch; Helvetica is FLTK's nearest sans serif.
 int fontPixels(int points) { return points > 0 ? (points * 96 + 36) / 72 : 11; }
 
+// Desktops group windows, and find a program's icon, by the window class; like the platform's
+// taskbar, which groups by executable, it is the executable's own name, instance and class alike.
+std::string windowClass() {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string name = n > 0 ? std::string(path, std::size_t(n)) : std::string(program_invocation_short_name);
+    if (const auto slash = name.rfind('/'); slash != std::string::npos)
+        name.erase(0, slash + 1);
+    return name.empty() ? std::string("dialog") : name;
+}
+
+// A push button that can carry the default mark: a black frame round it, as the platform draws
+// the button that Enter presses.
+class PushButton : public Fl_Button {
+  public:
+    using Fl_Button::Fl_Button;
+    void setDefaultMark(bool marked) {
+        if (marked != mMarked) {
+            mMarked = marked;
+            redraw();
+        }
+    }
+
+  protected:
+    void draw() override {
+        Fl_Button::draw();
+        if (mMarked) {
+            fl_color(FL_BLACK);
+            fl_rect(x(), y(), w(), h());
+        }
+    }
+
+  private:
+    bool mMarked = false;
+};
+
+// The list as a single-selection list box: the dialog model takes its keys, only the left
+// button selects, and a focused list with no selection marks its first line as the one the keys
+// start from.
+class ListBrowser : public Fl_Hold_Browser {
+  public:
+    using Fl_Hold_Browser::Fl_Hold_Browser;
+
+    int handle(int event) override {
+        if (event == FL_KEYBOARD)
+            return 0;
+        const bool leftButton = Fl::event_button() == FL_LEFT_MOUSE;
+        int X, Y, W, H;
+        bbox(X, Y, W, H);
+        const bool onLines = Fl::event_inside(X, Y, W, H);
+        if (onLines && (event == FL_PUSH || event == FL_RELEASE) && !leftButton)
+            return 1;
+        if (onLines && event == FL_DRAG && !(Fl::event_state() & FL_BUTTON1))
+            return 1;
+        return Fl_Hold_Browser::handle(event);
+    }
+
+  protected:
+    void draw() override {
+        Fl_Hold_Browser::draw();
+        if (Fl::focus() != this || value() != 0 || size() == 0)
+            return;
+        int X, Y, W, H;
+        bbox(X, Y, W, H);
+        const int top = Y - position();
+        const int height = item_height(item_first());
+        if (top + height <= Y || top >= Y + H)
+            return;
+        fl_push_clip(X, Y, W, H);
+        draw_focus(FL_NO_BOX, X, top, W + 1, height + 1);
+        fl_pop_clip();
+    }
+};
+
 class FltkDialog {
   public:
     FltkDialog(const DialogTemplate& t, DLGPROC procedure) {
@@ -48,7 +127,9 @@ class FltkDialog {
         mModel = std::make_unique<Dialog>(t, procedure, units);
         mModel->onChange = [this](HWND__& changed) { sync(changed); };
 
-        mWindow = std::make_unique<Fl_Double_Window>(mModel->width, mModel->height, mModel->text.c_str());
+        mWindow = std::make_unique<Fl_Double_Window>(mModel->mWidth, mModel->mHeight, mModel->mText.c_str());
+        mClass = windowClass();
+        mWindow->xclass(mClass.c_str());
         mWindow->user_data(this);
         mWindow->callback([](Fl_Widget*, void* self) { static_cast<FltkDialog*>(self)->closeRequested(); });
         for (const auto& control : mModel->controls())
@@ -96,21 +177,30 @@ class FltkDialog {
         int x, y, w, h;
         Fl::screen_work_area(x, y, w, h);
         mWindow->position(x + (w - mWindow->w()) / 2, y + (h - mWindow->h()) / 2);
+        // The window manager reads the window's properties when it maps the window; FLTK sets
+        // them and asks for the map in one go, and cannot give the class as we want it. Holding
+        // the server keeps the window manager from reading them before they are ours.
+        XGrabServer(fl_display);
         mWindow->show();
-        setWindowManagerHints();
+        setWindowProperties();
+        XUngrabServer(fl_display);
+        XFlush(fl_display);
+        askWindowManager();
         takeKeyboardFocus();
         // The focus was set before the window existed; give it to the widget now.
         sync(*mModel);
     }
 
     // A fixed-size dialog kept above other windows (the platform's reading of a system-modal
-    // dialog), with no minimise or maximise box. The window manager may read the properties when
-    // it maps the window or later, so they are both set and asked for.
-    void setWindowManagerHints() {
+    // dialog), with no minimise or maximise box, in the executable's window class.
+    void setWindowProperties() {
         Window xid = fl_xid(mWindow.get());
         if (!xid)
             return;
         Display* d = fl_display;
+        // FLTK capitalises the class's first letter; both names stay the executable's.
+        XClassHint hint{mClass.data(), mClass.data()};
+        XSetClassHint(d, xid, &hint);
         const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
         const Atom above = XInternAtom(d, "_NET_WM_STATE_ABOVE", False);
         XChangeProperty(d, xid, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&above), 1);
@@ -121,7 +211,16 @@ class FltkDialog {
         const long motif[5] = {1 | 2, 4 | 32, 2 | 8, 0, 0};
         const Atom motifHints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
         XChangeProperty(d, xid, motifHints, motifHints, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(motif), 5);
+    }
 
+    // Window managers that had managed the window before its state was set hear it asked for.
+    void askWindowManager() {
+        Window xid = fl_xid(mWindow.get());
+        if (!xid)
+            return;
+        Display* d = fl_display;
+        const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+        const Atom above = XInternAtom(d, "_NET_WM_STATE_ABOVE", False);
         XEvent e{};
         e.xclient.type = ClientMessage;
         e.xclient.window = xid;
@@ -161,34 +260,32 @@ class FltkDialog {
         Fl_Widget* widget = nullptr;
         if (auto* button = dynamic_cast<Button*>(&control)) {
             if (button->isCheckBox())
-                widget = new Fl_Check_Button(control.x, control.y, control.width, control.height);
-            else if (button->kind() == BS_DEFPUSHBUTTON)
-                widget = new Fl_Return_Button(control.x, control.y, control.width, control.height);
+                widget = new Fl_Check_Button(control.mX, control.mY, control.mWidth, control.mHeight);
             else
-                widget = new Fl_Button(control.x, control.y, control.width, control.height);
+                widget = new PushButton(control.mX, control.mY, control.mWidth, control.mHeight);
             widget->callback([](Fl_Widget* w, void* self) { static_cast<FltkDialog*>(self)->buttonClicked(w); }, this);
         } else if (dynamic_cast<ListBox*>(&control)) {
-            auto* browser = new Fl_Hold_Browser(control.x, control.y, control.width, control.height);
+            auto* browser = new ListBrowser(control.mX, control.mY, control.mWidth, control.mHeight);
             browser->textfont(FL_HELVETICA);
             browser->textsize(mFontSize);
-            browser->has_scrollbar((control.style & WS_VSCROLL) ? Fl_Browser_::VERTICAL : 0);
-            browser->box((control.style & WS_BORDER) ? FL_DOWN_BOX : FL_FLAT_BOX);
+            browser->has_scrollbar((control.mStyle & WS_VSCROLL) ? Fl_Browser_::VERTICAL : 0);
+            browser->box((control.mStyle & WS_BORDER) ? FL_DOWN_BOX : FL_FLAT_BOX);
             browser->when(FL_WHEN_CHANGED | FL_WHEN_NOT_CHANGED);
             browser->callback([](Fl_Widget* w, void* self) { static_cast<FltkDialog*>(self)->listClicked(w); }, this);
             widget = browser;
         } else {
-            auto* box = new Fl_Box(control.x, control.y, control.width, control.height);
+            auto* box = new Fl_Box(control.mX, control.mY, control.mWidth, control.mHeight);
             box->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT | FL_ALIGN_WRAP);
             box->box(FL_NO_BOX);
             widget = box;
         }
-        if (!control.text.empty()) {
+        if (!control.mText.empty()) {
             // FLTK reads '&' as a shortcut marker, as Windows does; the texts here have none.
-            widget->label(control.text.c_str());
+            widget->label(control.mText.c_str());
         }
         widget->labelfont(FL_HELVETICA);
         widget->labelsize(mFontSize);
-        if (!(control.style & WS_TABSTOP))
+        if (!(control.mStyle & WS_TABSTOP))
             widget->clear_visible_focus();
         mWidgets[&control] = widget;
         mControls[widget] = &control;
@@ -199,6 +296,10 @@ class FltkDialog {
             if (HWND__* focus = mModel->focus(); focus && mWindow->shown())
                 if (Fl_Widget* w = mWidgets[focus])
                     w->take_focus();
+            Button* marked = mModel->defaultMark();
+            for (const auto& [control, widget] : mWidgets)
+                if (auto* button = dynamic_cast<PushButton*>(widget))
+                    button->setDefaultMark(control == marked);
             return;
         }
         Fl_Widget* widget = mWidgets[&changed];
@@ -215,6 +316,8 @@ class FltkDialog {
             } else {
                 browser->deselect();
             }
+            // The first line's focus mark comes and goes with the selection.
+            browser->redraw();
         } else if (auto* button = dynamic_cast<Button*>(&changed)) {
             if (button->isCheckBox())
                 static_cast<Fl_Check_Button*>(widget)->value(button->checked() ? 1 : 0);
@@ -263,30 +366,58 @@ class FltkDialog {
         }
     }
 
+    static WPARAM virtualKey(int key) {
+        switch (key) {
+        case FL_Tab: return VK_TAB;
+        case FL_Enter:
+        case FL_KP_Enter: return VK_RETURN;
+        case FL_Escape: return VK_ESCAPE;
+        case ' ': return VK_SPACE;
+        case FL_Up: return VK_UP;
+        case FL_Down: return VK_DOWN;
+        case FL_Left: return VK_LEFT;
+        case FL_Right: return VK_RIGHT;
+        case FL_Home: return VK_HOME;
+        case FL_End: return VK_END;
+        case FL_Page_Up: return VK_PRIOR;
+        case FL_Page_Down: return VK_NEXT;
+        }
+        return 0;
+    }
+
+    bool takeKey() {
+        const int state = Fl::event_state();
+        // The Super key belongs to the desktop.
+        if (state & FL_META)
+            return false;
+        unsigned modifiers = kNoModifiers;
+        if (state & FL_SHIFT)
+            modifiers |= kShift;
+        if (state & FL_CTRL)
+            modifiers |= kControl;
+        if (state & FL_ALT)
+            modifiers |= kAlt;
+        followFltkFocus();
+        if (const WPARAM vk = virtualKey(Fl::event_key()); vk && mModel->pressKey(vk, modifiers))
+            return true;
+        // What the key types, as the platform's WM_CHAR; Control and Alt make no characters.
+        const char* text = Fl::event_text();
+        if (!(modifiers & (kControl | kAlt)) && Fl::event_length() == 1 && static_cast<unsigned char>(text[0]) >= ' ' &&
+            static_cast<unsigned char>(text[0]) < 0x7F)
+            return mModel->typeCharacter(text[0]);
+        return false;
+    }
+
     static int dispatch(int event, Fl_Window* window) {
         FltkDialog* self = sActive;
-        if (self && event == FL_KEYBOARD && window == self->mWindow.get() && !self->mModel->ended()) {
-            const int key = Fl::event_key();
-            const int state = Fl::event_state();
-            if (!(state & (FL_CTRL | FL_ALT | FL_META))) {
-                WPARAM vk = 0;
-                switch (key) {
-                case FL_Tab: vk = VK_TAB; break;
-                case FL_Enter:
-                case FL_KP_Enter: vk = VK_RETURN; break;
-                case FL_Escape: vk = VK_ESCAPE; break;
-                case ' ': vk = VK_SPACE; break;
-                case FL_Up: vk = VK_UP; break;
-                case FL_Down: vk = VK_DOWN; break;
-                }
-                if (vk) {
-                    self->followFltkFocus();
-                    if (self->mModel->pressKey(vk, (state & FL_SHIFT) != 0))
-                        return 1;
-                }
-            }
-        }
-        return Fl::handle_(event, window);
+        const bool ours = self && window == self->mWindow.get() && !self->mModel->ended();
+        if (ours && event == FL_KEYBOARD && self->takeKey())
+            return 1;
+        const int handled = Fl::handle_(event, window);
+        // FLTK moves the focus on clicks and on arrows between buttons; the default mark follows.
+        if (ours && !self->mModel->ended() && (event == FL_PUSH || event == FL_KEYBOARD || event == FL_SHORTCUT))
+            self->followFltkFocus();
+        return handled;
     }
 
     static inline FltkDialog* sActive = nullptr;
@@ -296,6 +427,7 @@ class FltkDialog {
     std::map<HWND__*, Fl_Widget*> mWidgets;
     std::map<Fl_Widget*, HWND__*> mControls;
     int mFontSize = 11;
+    std::string mClass;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <set>
 #include <stdexcept>
@@ -13,8 +14,8 @@ std::set<HWND__*>& liveWindows() {
 }
 } // namespace
 
-HWND__::HWND__(HWND__* parent_, int id_, DWORD style_, std::string text_)
-    : parent(parent_), id(id_), style(style_), text(std::move(text_)) {
+HWND__::HWND__(HWND__* parent, int id, DWORD style, std::string text)
+    : mParent(parent), mId(id), mStyle(style), mText(std::move(text)) {
     liveWindows().insert(this);
 }
 
@@ -23,13 +24,13 @@ HWND__::~HWND__() { liveWindows().erase(this); }
 LRESULT HWND__::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_GETTEXTLENGTH:
-        return LRESULT(text.size());
+        return LRESULT(mText.size());
     case WM_GETTEXT: {
         char* out = reinterpret_cast<char*>(lParam);
         if (!out || wParam == 0)
             return 0;
-        const std::size_t n = std::min<std::size_t>(text.size(), wParam - 1);
-        std::memcpy(out, text.data(), n);
+        const std::size_t n = std::min<std::size_t>(mText.size(), wParam - 1);
+        std::memcpy(out, mText.data(), n);
         out[n] = '\0';
         return LRESULT(n);
     }
@@ -38,6 +39,44 @@ LRESULT HWND__::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 namespace win32 {
+
+namespace {
+
+// A control changed by a message rather than by the user: the dialog's front end still has to
+// follow it.
+void notifyDialog(HWND__& control) {
+    if (auto* dialog = dynamic_cast<Dialog*>(control.mParent); dialog && dialog->onChange)
+        dialog->onChange(control);
+}
+
+template <typename Control>
+std::unique_ptr<HWND__> makeControl(HWND__* parent, int id, DWORD style, std::string text) {
+    return std::make_unique<Control>(parent, id, style, std::move(text));
+}
+
+struct ControlClass {
+    WORD ordinal;
+    std::unique_ptr<HWND__> (*make)(HWND__* parent, int id, DWORD style, std::string text);
+};
+
+// The classes the dialog manager builds, in one list: DialogBoxParamA checks a template against it
+// before anything opens, and the dialog's constructor builds from it.
+constexpr ControlClass kControlClasses[] = {
+    {kButtonClass, makeControl<Button>},
+    {kListBoxClass, makeControl<ListBox>},
+    {kStaticClass, makeControl<StaticText>},
+};
+
+const ControlClass* findControlClass(WORD ordinal) {
+    for (const ControlClass& c : kControlClasses)
+        if (c.ordinal == ordinal)
+            return &c;
+    return nullptr;
+}
+
+} // namespace
+
+bool isKnownControlClass(WORD ordinal) { return findControlClass(ordinal) != nullptr; }
 
 bool isWindow(HWND window) { return window && liveWindows().count(window) != 0; }
 
@@ -63,6 +102,50 @@ bool ListBox::select(int line) {
     return true;
 }
 
+int ListBox::pageLines() const {
+    const int border = (mStyle & WS_BORDER) ? 1 : 0;
+    return lineHeight > 0 ? std::max(1, (mHeight - 2 * border) / lineHeight) : 1;
+}
+
+int ListBox::lineForKey(WPARAM key) const {
+    const int count = int(mLines.size());
+    if (count == 0)
+        return -1;
+    const int caret = std::max(mSelection, 0);
+    // A page moves the caret's line to the far edge of the page, so it stays in view.
+    const int page = std::max(1, pageLines() - 1);
+    switch (key) {
+    case VK_UP:
+    case VK_LEFT:
+        return mSelection < 0 ? 0 : std::max(caret - 1, 0);
+    case VK_DOWN:
+    case VK_RIGHT:
+        return mSelection < 0 ? 0 : std::min(caret + 1, count - 1);
+    case VK_HOME:
+        return 0;
+    case VK_END:
+        return count - 1;
+    case VK_PRIOR:
+        return std::max(caret - page, 0);
+    case VK_NEXT:
+        return std::min(caret + page, count - 1);
+    }
+    return -1;
+}
+
+int ListBox::lineStartingWith(char c) const {
+    const int count = int(mLines.size());
+    const int wanted = std::tolower(static_cast<unsigned char>(c));
+    for (int step = 1; step <= count; ++step) {
+        // With no selection the search starts at the first line.
+        const int line = (mSelection + step) % count;
+        const std::string& text = mLines[std::size_t(line)];
+        if (!text.empty() && std::tolower(static_cast<unsigned char>(text[0])) == wanted)
+            return line;
+    }
+    return -1;
+}
+
 LRESULT ListBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const int count = int(mLines.size());
     const int index = int(INT_PTR(wParam));
@@ -73,16 +156,13 @@ LRESULT ListBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return LB_ERR;
         // Without LBS_SORT a new line goes to the end.
         mLines.emplace_back(line);
-        if (parent)
-            if (auto* dialog = dynamic_cast<Dialog*>(parent); dialog && dialog->onChange)
-                dialog->onChange(*this);
+        notifyDialog(*this);
         return count;
     }
     case LB_RESETCONTENT:
         mLines.clear();
         mSelection = -1;
-        if (auto* dialog = dynamic_cast<Dialog*>(parent); dialog && dialog->onChange)
-            dialog->onChange(*this);
+        notifyDialog(*this);
         return 0;
     case LB_GETCOUNT:
         return count;
@@ -97,8 +177,7 @@ LRESULT ListBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (index < -1 || index >= count)
             return LB_ERR;
         mSelection = index;
-        if (auto* dialog = dynamic_cast<Dialog*>(parent); dialog && dialog->onChange)
-            dialog->onChange(*this);
+        notifyDialog(*this);
         return index == -1 ? LB_ERR : index;
     case LB_SETSEL:
         // Only for lists with several selections.
@@ -126,8 +205,7 @@ LRESULT Button::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return mChecked ? BST_CHECKED : BST_UNCHECKED;
     case BM_SETCHECK:
         mChecked = wParam == BST_CHECKED;
-        if (auto* dialog = dynamic_cast<Dialog*>(parent); dialog && dialog->onChange)
-            dialog->onChange(*this);
+        notifyDialog(*this);
         return 0;
     }
     return HWND__::handle(message, wParam, lParam);
@@ -137,35 +215,26 @@ LRESULT Button::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 Dialog::Dialog(const DialogTemplate& t, DLGPROC procedure, BaseUnits units)
     : HWND__(nullptr, 0, t.style, t.title), mProcedure(procedure), mFontFace(t.typeface), mFontPoints(t.pointSize) {
-    width = dialogUnitsToPixels(t.cx, units.x, 4);
-    height = dialogUnitsToPixels(t.cy, units.y, 8);
+    mWidth = dialogUnitsToPixels(t.cx, units.x, 4);
+    mHeight = dialogUnitsToPixels(t.cy, units.y, 8);
     for (const DialogItemTemplate& item : t.items) {
-        std::unique_ptr<HWND__> control;
-        const DWORD style = item.style;
-        switch (item.windowClass.ordinal) {
-        case kButtonClass:
-            control = std::make_unique<Button>(this, item.id, style, item.text.text);
-            break;
-        case kListBoxClass:
-            control = std::make_unique<ListBox>(this, item.id, style, item.text.text);
-            break;
-        case kStaticClass:
-            control = std::make_unique<StaticText>(this, item.id, style, item.text.text);
-            break;
-        default:
+        const ControlClass* controlClass = findControlClass(item.windowClass.ordinal);
+        if (!controlClass)
             throw std::invalid_argument("unknown control class");
-        }
-        control->x = dialogUnitsToPixels(item.x, units.x, 4);
-        control->y = dialogUnitsToPixels(item.y, units.y, 8);
-        control->width = dialogUnitsToPixels(item.cx, units.x, 4);
-        control->height = dialogUnitsToPixels(item.cy, units.y, 8);
+        std::unique_ptr<HWND__> control = controlClass->make(this, item.id, item.style, item.text.text);
+        control->mX = dialogUnitsToPixels(item.x, units.x, 4);
+        control->mY = dialogUnitsToPixels(item.y, units.y, 8);
+        control->mWidth = dialogUnitsToPixels(item.cx, units.x, 4);
+        control->mHeight = dialogUnitsToPixels(item.cy, units.y, 8);
+        if (auto* list = dynamic_cast<ListBox*>(control.get()))
+            list->lineHeight = units.y;
         mControls.push_back(std::move(control));
     }
 }
 
 HWND__* Dialog::control(int id) const {
     for (const auto& c : mControls)
-        if (c->id == id)
+        if (c->mId == id)
             return c.get();
     return nullptr;
 }
@@ -200,7 +269,7 @@ LRESULT Dialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 void Dialog::initialise(LPARAM initParam) {
     HWND__* firstTabStop = nullptr;
     for (const auto& c : mControls)
-        if (c->style & WS_TABSTOP) {
+        if (c->mStyle & WS_TABSTOP) {
             firstTabStop = c.get();
             break;
         }
@@ -209,10 +278,17 @@ void Dialog::initialise(LPARAM initParam) {
         setFocus(firstTabStop);
 }
 
+Button* Dialog::defaultMark() const {
+    if (auto* focused = dynamic_cast<Button*>(mFocus); focused && focused->isPushButton())
+        return focused;
+    auto* button = dynamic_cast<Button*>(control(defaultButtonId()));
+    return button && button->isPushButton() ? button : nullptr;
+}
+
 int Dialog::defaultButtonId() const {
     for (const auto& c : mControls)
         if (auto* b = dynamic_cast<Button*>(c.get()); b && b->kind() == BS_DEFPUSHBUTTON)
-            return b->id;
+            return b->mId;
     return IDOK;
 }
 
@@ -221,26 +297,39 @@ void Dialog::command(int id, WORD code, HWND__* from) {
 }
 
 void Dialog::notifyList(ListBox& list, WORD code) {
-    if (list.style & LBS_NOTIFY)
-        command(list.id, code, &list);
+    if (list.mStyle & LBS_NOTIFY)
+        command(list.mId, code, &list);
 }
 
-bool Dialog::pressKey(WPARAM key, bool shift) {
+void Dialog::moveSelection(ListBox& list, int line) {
+    if (line == list.selection() || !list.select(line))
+        return;
+    changed(list);
+    notifyList(list, LBN_SELCHANGE);
+}
+
+bool Dialog::pressKey(WPARAM key, unsigned modifiers) {
     if (mEnded)
         return false;
+    // Control and Alt make other keys of Tab, Escape and the rest (window switching, menus);
+    // Enter stays Enter whatever is held.
+    const bool controlOrAlt = (modifiers & (kControl | kAlt)) != 0;
     switch (key) {
     case VK_TAB: {
+        if (controlOrAlt)
+            return false;
         std::vector<HWND__*> stops;
         for (const auto& c : mControls)
-            if (c->style & WS_TABSTOP)
+            if (c->mStyle & WS_TABSTOP)
                 stops.push_back(c.get());
         if (stops.empty())
             return true;
+        const bool backwards = (modifiers & kShift) != 0;
         auto at = std::find(stops.begin(), stops.end(), mFocus);
         std::size_t next;
         if (at == stops.end())
-            next = shift ? stops.size() - 1 : 0;
-        else if (shift)
+            next = backwards ? stops.size() - 1 : 0;
+        else if (backwards)
             next = (std::size_t(at - stops.begin()) + stops.size() - 1) % stops.size();
         else
             next = (std::size_t(at - stops.begin()) + 1) % stops.size();
@@ -248,46 +337,51 @@ bool Dialog::pressKey(WPARAM key, bool shift) {
         return true;
     }
     case VK_RETURN: {
-        auto* button = dynamic_cast<Button*>(mFocus);
-        if (button && button->isPushButton())
-            command(button->id, BN_CLICKED, button);
-        else {
-            const int id = defaultButtonId();
-            command(id, BN_CLICKED, control(id));
-        }
+        Button* button = defaultMark();
+        const int id = button ? button->mId : defaultButtonId();
+        command(id, BN_CLICKED, control(id));
         return true;
     }
     case VK_ESCAPE:
+        if (controlOrAlt)
+            return false;
         command(IDCANCEL, BN_CLICKED, control(IDCANCEL));
         return true;
     case VK_SPACE:
+        if (controlOrAlt)
+            return false;
         if (auto* button = dynamic_cast<Button*>(mFocus)) {
             clickButton(*button);
             return true;
         }
         return false;
     case VK_UP:
-    case VK_DOWN: {
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT: {
+        // Shift and Control extend a selection only in lists of several selections.
         auto* list = dynamic_cast<ListBox*>(mFocus);
-        if (!list)
+        if (!list || (modifiers & kAlt))
             return false;
-        const int count = int(list->lines().size());
-        if (count == 0)
-            return true;
-        int line = list->selection();
-        if (line < 0)
-            line = 0;
-        else
-            line = std::clamp(line + (key == VK_DOWN ? 1 : -1), 0, count - 1);
-        if (line != list->selection()) {
-            list->select(line);
-            changed(*list);
-            notifyList(*list, LBN_SELCHANGE);
-        }
+        if (const int line = list->lineForKey(key); line >= 0)
+            moveSelection(*list, line);
         return true;
     }
     }
     return false;
+}
+
+bool Dialog::typeCharacter(char c) {
+    auto* list = dynamic_cast<ListBox*>(mFocus);
+    if (mEnded || !list)
+        return false;
+    if (const int line = list->lineStartingWith(c); line >= 0)
+        moveSelection(*list, line);
+    return true;
 }
 
 void Dialog::clickButton(Button& button) {
@@ -298,7 +392,7 @@ void Dialog::clickButton(Button& button) {
         button.setChecked(!button.checked());
         changed(button);
     }
-    command(button.id, BN_CLICKED, &button);
+    command(button.mId, BN_CLICKED, &button);
 }
 
 void Dialog::clickLine(ListBox& list, int line) {

@@ -20,17 +20,20 @@ struct HWND__ {
     // The window's own procedure; messages it does not know give 0.
     virtual LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
-    HWND__* const parent;
-    const int id;
-    const DWORD style;
-    std::string text;
+    HWND__* const mParent;
+    const int mId;
+    const DWORD mStyle;
+    std::string mText;
     // Position in the parent's client area and size, in pixels.
-    int x = 0, y = 0, width = 0, height = 0;
+    int mX = 0, mY = 0, mWidth = 0, mHeight = 0;
 };
 
 namespace win32 {
 
 class Dialog;
+
+// Modifier keys held with a key, as a front end reports them.
+enum KeyModifiers : unsigned { kNoModifiers = 0, kShift = 1, kControl = 2, kAlt = 4 };
 
 class ListBox : public HWND__ {
   public:
@@ -42,6 +45,18 @@ class ListBox : public HWND__ {
     // Sets the selection as the user would, without notifying anybody.
     bool select(int line);
 
+    // The line a navigation key (arrows, Home, End, Page Up, Page Down) selects, or -1 when the
+    // key is none of these or the list is empty. With no selection the caret is on the first line.
+    int lineForKey(WPARAM virtualKey) const;
+    // The next line after the selection, round to the start, whose text begins with the
+    // character whatever its case; -1 when none does.
+    int lineStartingWith(char c) const;
+    // Whole lines that fit between the borders, at least one.
+    int pageLines() const;
+
+    // Height of one line in pixels: the height of the dialog's font.
+    int lineHeight = 13;
+
   private:
     std::vector<std::string> mLines;
     int mSelection = -1;
@@ -52,7 +67,7 @@ class Button : public HWND__ {
     using HWND__::HWND__;
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    DWORD kind() const { return style & 0x0F; }
+    DWORD kind() const { return mStyle & 0x0F; }
     bool isPushButton() const { return kind() == BS_PUSHBUTTON || kind() == BS_DEFPUSHBUTTON; }
     bool isCheckBox() const { return kind() == BS_AUTOCHECKBOX; }
     bool checked() const { return mChecked; }
@@ -82,6 +97,10 @@ BaseUnits baseUnitsFromMetrics(double widthOfFiftyTwoLetters, int height);
 // Dialog units to pixels, rounded to nearest as MulDiv does.
 int dialogUnitsToPixels(int units, int baseUnit, int unitsPerBase);
 
+// Whether a template's control class (by ordinal) is one the dialog manager can build: a
+// dialog with any other cannot open.
+bool isKnownControlClass(WORD ordinal);
+
 class Dialog : public HWND__ {
   public:
     // Builds the dialog and its controls from the template; no message is sent yet. Throws
@@ -97,6 +116,9 @@ class Dialog : public HWND__ {
     HWND__* control(int id) const;
     HWND__* focus() const { return mFocus; }
     void setFocus(HWND__* control);
+    // The push button drawn as default, whose command Enter gives: the focused push button, or
+    // the template's default button while anything else has the focus.
+    Button* defaultMark() const;
     const std::string& fontFace() const { return mFontFace; }
     int fontPoints() const { return mFontPoints; }
 
@@ -106,10 +128,14 @@ class Dialog : public HWND__ {
 
     // What the user does, in the messages Windows sends for it.
     // Keys the dialog's keyboard handling takes: Tab (Shift: backwards) moves the focus through
-    // the tab stops in template order, Enter gives the focused push button's command or else the
-    // default button's, Escape gives IDCANCEL, Space clicks the focused button, Up and Down move
-    // the list's selection. Returns false for a key it leaves to the control.
-    bool pressKey(WPARAM virtualKey, bool shift = false);
+    // the tab stops in template order, Enter with any modifiers presses the button drawn as
+    // default, Escape gives IDCANCEL, Space clicks the focused button; in a focused list the
+    // arrows move the selection by a line, Home and End to the first and last line, Page Up and
+    // Page Down by a visible page. Returns false for a key it leaves to the control.
+    bool pressKey(WPARAM virtualKey, unsigned modifiers = kNoModifiers);
+    // A character typed (WM_CHAR): a focused list selects the next line that starts with it.
+    // Returns false when no list has the focus.
+    bool typeCharacter(char c);
     void clickButton(Button& button);
     void clickLine(ListBox& list, int line);
     void doubleClickLine(ListBox& list, int line);
@@ -122,6 +148,8 @@ class Dialog : public HWND__ {
   private:
     void command(int id, WORD code, HWND__* from);
     void notifyList(ListBox& list, WORD code);
+    // Selects a line as the user's doing: redrawn and notified when it changed.
+    void moveSelection(ListBox& list, int line);
     void changed(HWND__& what);
     int defaultButtonId() const;
 

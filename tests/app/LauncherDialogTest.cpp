@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DialogDriver.h"
+#include "LauncherDialog.h"
 #include "Resolutions.h"
 #include "windows.h"
 
@@ -165,6 +166,14 @@ TEST_F(LauncherDialog, EndsWithTheCodeOfHowTheUserLeft) {
         {"cancel button after a selection", [](HWND d) {
              win32::clickListLine(d, kList, 9);
              win32::clickButton(d, IDCANCEL);
+         }, 999},
+        {"Ctrl+Enter on the cancel button", [](HWND d) {
+             win32::pressKey(d, VK_TAB);
+             win32::pressKey(d, VK_RETURN, win32::kControl);
+         }, 999},
+        {"Alt+Enter on the cancel button", [](HWND d) {
+             win32::pressKey(d, VK_TAB);
+             win32::pressKey(d, VK_RETURN, win32::kAlt);
          }, 999},
         {"Escape", [](HWND d) { win32::pressKey(d, VK_ESCAPE); }, 999},
         {"Escape in the list", [](HWND d) { win32::clickListLine(d, kList, 1); win32::pressKey(d, VK_ESCAPE); }, 999},

@@ -2,6 +2,7 @@
 // was chosen, so that window tests can drive the dialog without the demo.
 #include <cstdio>
 
+#include "LauncherDialog.h"
 #include "Resolutions.h"
 #include "windows.h"
 

@@ -83,6 +83,23 @@ TEST_F(LauncherWinMain, LaunchesAtTheChosenSizeOrEndsWithZero) {
                  win32::pressKey(d, VK_DOWN);
              win32::pressKey(d, VK_RETURN);
          }, true, 1280, 720, 5},
+        {"End in the list", [](HWND d) {
+             win32::pressKey(d, VK_TAB);
+             win32::pressKey(d, VK_TAB);
+             win32::pressKey(d, VK_END);
+             win32::pressKey(d, VK_RETURN);
+         }, true, 2560, 1600, 22},
+        {"typed characters", [](HWND d) {
+             win32::clickListLine(d, kList, 0);
+             win32::typeCharacter(d, '2');
+             win32::typeCharacter(d, '2');
+             win32::pressKey(d, VK_RETURN);
+         }, true, 2048, 1536, 21},
+        {"Page Down in the list", [](HWND d) {
+             win32::clickListLine(d, kList, 0);
+             win32::pressKey(d, VK_NEXT);
+             win32::pressKey(d, VK_RETURN, win32::kShift);
+         }, true, 2048, 1536, 21},
         {"cancel", [](HWND d) { win32::clickButton(d, IDCANCEL); }, false, 0, 0, -1},
         {"cancel after a choice", [](HWND d) { win32::clickListLine(d, kList, 9); win32::clickButton(d, IDCANCEL); },
          false, 0, 0, 9},

@@ -9,7 +9,8 @@ check() { # check <name> <stderr pattern> -- command...
   local name="$1" pattern="$2"; shift 3
   local err rc
   err="$(timeout 20 "$@" 2>&1 >/dev/null)"; rc=$?
-  if [ $rc -eq 0 ] || [ $rc -eq 124 ] || ! grep -q -- "$pattern" <<<"$err"; then
+  # One line, the program's own: anything more (a sanitizer's report, say) fails the case too.
+  if [ $rc -eq 0 ] || [ $rc -eq 124 ] || [ "$(wc -l <<<"$err")" -ne 1 ] || ! grep -q -- "$pattern" <<<"$err"; then
     echo "FAIL: $name: exit $rc, stderr [$err]"; failures=$((failures + 1))
   else
     echo "ok: $name (exit $rc: $err)"

@@ -7,7 +7,8 @@ probe="$1"
 title="Sunmaze - burning flames / smoky cinders"
 failures=0
 out="$(mktemp)"
-trap 'rm -f "$out"' EXIT
+pictures="$(mktemp -d)"
+trap 'rm -rf "$out" "$pictures"' EXIT
 
 open_launcher() {
   "$probe" >"$out" 2>&1 &
@@ -33,6 +34,48 @@ units() {
 }
 line_y() { units; echo $(( (7 * by + 4) / 8 + 3 + by * $1 + by / 2 )); }
 cancel_xy() { units; echo "$(( (285 * bx + 2) / 4 )) $(( (181 * by + 4) / 8 ))"; }
+px() { echo $(( ($1 * bx + 2) / 4 )); }
+py() { echo $(( ($1 * by + 4) / 8 )); }
+
+# Pictures of the dialog's client area, read back as the window shows it.
+shoot() { import -silent -window "$wid" "$pictures/$1.png"; }
+intensity() { # intensity <picture> <x> <y>: 0 (black) to 255 (white)
+  convert "$pictures/$1.png" -format "%[fx:int(255*p{$2,$3}.intensity)]" info:
+}
+# The middle of a push button's top edge (the buttons sit at 206 and 260 x 174, 50 x 14 units).
+button_top() { units; local left=206; [ "$1" = cancel ] && left=260; echo "$(( $(px $left) + $(px 50) / 2 )) $(py 174)"; }
+
+# Checks poll for the state they expect and fail the case when it never shows.
+case_failed=0
+check_failed() { echo "  $*"; case_failed=1; }
+
+# mark <ok|cancel>: that push button alone carries the default mark, a black frame.
+expect_mark() {
+  local other=ok a b; [ "$1" = ok ] && other=cancel
+  for _ in $(seq 1 30); do
+    shoot now
+    a=$(intensity now $(button_top "$1")); b=$(intensity now $(button_top "$other"))
+    [ "$a" -lt 80 ] && [ "$b" -gt 160 ] && return
+    sleep 0.1
+  done
+  check_failed "the default mark is not on $1 alone (top edges: $1 $a, $other $b)"
+}
+
+# focusmark: the list's area now differs from the picture taken by "listshot", nothing else in
+# it having changed.
+expect_list_changed() {
+  units
+  local area="$(px 196)x$(py 181)+$(px 7)+$(py 7)" diff
+  convert "$pictures/reference.png" -crop "$area" +repage "$pictures/before.png"
+  for _ in $(seq 1 30); do
+    shoot now
+    convert "$pictures/now.png" -crop "$area" +repage "$pictures/after.png"
+    diff=$(compare -metric AE "$pictures/before.png" "$pictures/after.png" null: 2>&1)
+    [ "${diff%% *}" != 0 ] && return
+    sleep 0.1
+  done
+  check_failed "the focused list shows no focus mark"
+}
 
 finish() { # finish <case> <expected output>
   local name="$1" expected="$2" rc
@@ -43,15 +86,22 @@ finish() { # finish <case> <expected output>
   fi
   wait "$pid"; rc=$?
   local got; got="$(cat "$out")"
-  if [ "$got" != "$expected" ] || [ $rc -ne 0 ]; then
+  if [ $case_failed -ne 0 ]; then
+    echo "FAIL: $name"; failures=$((failures + 1))
+  elif [ "$got" != "$expected" ] || [ $rc -ne 0 ]; then
     echo "FAIL: $name: got \"$got\" (exit $rc), expected \"$expected\""; failures=$((failures + 1))
   else
     echo "ok: $name"
   fi
 }
 
-# The window itself: title, kept on top, centred on the screen, the start button focused.
+# The window itself: title, class, kept on top, centred on the screen, the start button focused.
 open_launcher || exit 1
+# Named after the executable, as desktops group windows by their program.
+class="$(basename "$probe")"
+if [ "$(xprop -id "$wid" WM_CLASS)" != "WM_CLASS(STRING) = \"$class\", \"$class\"" ]; then
+  echo "FAIL: window class: $(xprop -id "$wid" WM_CLASS), expected \"$class\" twice"; failures=$((failures + 1))
+fi
 read -r sw sh < <(xdpyinfo | awk '/dimensions:/ {split($2, s, "x"); print s[1], s[2]}')
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 if ! xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; then
@@ -79,16 +129,33 @@ cases=(
   "the cancel button|clickcancel|ended 999 chosen -1"
   "a close request ends with 0|close|ended 0 chosen -1"
   "a close request after a choice|click 5|close|ended 0 chosen 5"
+  "Ctrl+Enter on the cancel button cancels|key Tab|key ctrl+Return|ended 999 chosen -1"
+  "Alt+Enter on the cancel button cancels|key Tab|key alt+Return|ended 999 chosen -1"
+  "Ctrl+Enter in the list starts|key Tab Tab Down|key ctrl+Return|ended 666 chosen 0"
+  "the default mark follows the focus|mark ok|key Tab|mark cancel|key Tab|mark ok|key Escape|ended 999 chosen -1"
+  "a focused list with no selection shows a focus mark|listshot|key Tab Tab|focusmark|key Escape|ended 999 chosen -1"
+  "Right and Left move by one line|key Tab Tab Right Right Right Left|key Return|ended 666 chosen 1"
+  "End goes to the last line|key Tab Tab End|key Return|ended 666 chosen 22"
+  "Home goes to the first line|click 9|key Home|key Return|ended 666 chosen 0"
+  "Page Down twice reaches the last line|key Tab Tab Next Next|key Return|ended 666 chosen 22"
+  "Page Up comes back to the first line|click 20|key Prior Prior|key Return|ended 666 chosen 0"
+  "a typed character selects the next line starting with it|key Tab Tab 2 2|key Return|ended 666 chosen 21"
+  "a right click selects nothing|rclick 9|key Escape|ended 999 chosen -1"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r -a step <<<"$c"
   name="${step[0]}"; expected="${step[${#step[@]}-1]}"
   open_launcher || { failures=$((failures + 1)); continue; }
+  case_failed=0
   for action in "${step[@]:1:${#step[@]}-2}"; do
     set -- $action
     case "$1" in
       key) shift; xdotool key --delay 60 "$@" ;;
       click) xdotool mousemove --window "$wid" 100 "$(line_y "$2")" click 1 ;;
+      rclick) xdotool mousemove --window "$wid" 100 "$(line_y "$2")" click 3 ;;
+      mark) expect_mark "$2" ;;
+      listshot) shoot reference ;;
+      focusmark) expect_list_changed ;;
       dblclick) xdotool mousemove --window "$wid" 100 "$(line_y "$2")" click --repeat 2 --delay 80 1 ;;
       clickcancel) xdotool mousemove --window "$wid" $(cancel_xy) click 1 ;;
       close) wmctrl -c "$title" ;;

@@ -18,3 +18,10 @@ target_include_directories(soundtrack_not_audio_test PRIVATE ${CMAKE_CURRENT_LIS
 target_compile_definitions(soundtrack_not_audio_test PRIVATE SOUNDTRACK_EXPECTED_ERROR="decoder")
 sunmaze_add_resource_table(soundtrack_not_audio_test ${CMAKE_CURRENT_LIST_DIR}/fixtures/soundtrack-not-audio.list)
 gtest_discover_tests(soundtrack_not_audio_test TEST_PREFIX soundtrack.not_audio. DISCOVERY_TIMEOUT 30)
+
+# An output past the decoder's own rates (a 192 kHz device); one output per process, so a test of its own.
+add_executable(soundtrack_rate_test ${CMAKE_CURRENT_LIST_DIR}/soundtrack_rate_test.cpp)
+target_link_libraries(soundtrack_rate_test PRIVATE vorlane GTest::gtest_main)
+target_include_directories(soundtrack_rate_test PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/tests/audio)
+sunmaze_add_resource_table(soundtrack_rate_test ${PROJECT_SOURCE_DIR}/resources/resources.list)
+gtest_discover_tests(soundtrack_rate_test TEST_PREFIX soundtrack.rate. DISCOVERY_TIMEOUT 30)

@@ -3,5 +3,3 @@ add_executable(soundtrack_display_test ${CMAKE_CURRENT_LIST_DIR}/soundtrack_disp
 target_link_libraries(soundtrack_display_test PRIVATE vorlane GTest::gtest_main)
 sunmaze_add_resource_table(soundtrack_display_test ${PROJECT_SOURCE_DIR}/resources/resources.list)
 sunmaze_display_test(NAME soundtrack.display SIZE 640x480 COMMAND $<TARGET_FILE:soundtrack_display_test>)
-set_tests_properties(soundtrack.display PROPERTIES
-  ENVIRONMENT "TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/soundtrack-tsan.supp")

@@ -59,7 +59,7 @@ PcmBuffer32fRef makeBlock(const std::vector<float>& values, uint16_t channels = 
     return block;
 }
 
-// The Part's example: B = 8 from a 14-frame mono block, its first eight values given.
+// The worked example: B = 8 from a 14-frame mono block, its first eight values given.
 std::vector<float> exampleValues() { return {0.2f, 0.05f, 0.7f, 0.3f, 0.3f, 0.1f, 0.6f, 0.9f, 0, 0, 0, 0, 0, 0}; }
 
 class UpdateHook : public ::testing::Test {
@@ -99,7 +99,7 @@ class UpdateHook : public ::testing::Test {
 
 } // namespace
 
-TEST_F(UpdateHook, ThePartsExample) {
+TEST_F(UpdateHook, TheWorkedExample) {
     const auto block = makeBlock(exampleValues());
     feed(block);
     ASSERT_TRUE(app->mFft);
@@ -375,4 +375,21 @@ TEST_F(UpdateHook, TheAnalysedBlockOutlivesTheFetchThatReplacedIt) {
     EXPECT_FALSE(samples.expired()) << "mSamples points into a block that has been released";
     ASSERT_EQ(app->mHistory.size(), 2u);
     EXPECT_EQ(app->mHistory[1], entry);
+}
+
+TEST_F(UpdateHook, AnAnalyserThatCannotBeMadeIsTriedAgainOnTheNextBlock) {
+    // A record claiming more frames than an int holds: the analyser's arrays cannot be sized.
+    const auto impossible = makeBlock(std::vector<float>(14, 0.5f));
+    impossible->getInterleavedData()->mSampleCount = 0x80000000u;
+    EXPECT_ANY_THROW(feed(impossible));
+    EXPECT_FALSE(app->mFftInit) << "no analyser was made";
+    EXPECT_FALSE(app->mFft);
+
+    const auto ordinary = makeBlock(exampleValues());
+    feed(ordinary);
+    ASSERT_TRUE(app->mFft);
+    EXPECT_TRUE(app->mFftInit);
+    EXPECT_EQ(app->mBinCount, 8);
+    EXPECT_EQ(app->mFirstPeak, 2);
+    EXPECT_EQ(app->mIntervals, (std::vector<int>{5}));
 }

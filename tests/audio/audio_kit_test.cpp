@@ -10,6 +10,7 @@
 #include "audio/Engine.h"
 #include "audio/Io.h"
 #include "audio/Output.h"
+#include "audio/PcmBlockWriter.h"
 #include "audio/PcmBuffer.h"
 #include "audio/SourceFileMp3.h"
 #include "audio/SourceFileWav.h"
@@ -138,7 +139,8 @@ TEST(AudioMp3, DecodesFromMemoryToTheAskedRateAndChannels) {
         uint32_t rate;
         uint16_t channels;
     };
-    for (const Case c : {Case{44100, 2}, Case{48000, 2}, Case{22050, 1}, Case{44100, 6}, Case{96000, 2}}) {
+    for (const Case c : {Case{44100, 2}, Case{48000, 2}, Case{22050, 1}, Case{44100, 6}, Case{96000, 2}, Case{8000, 2},
+                         Case{176400, 2}, Case{192000, 1}, Case{384000, 6}}) {
         SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels");
         uint32_t largest = 0;
         const std::vector<int16_t> out = decodeAll(*source, c.rate, c.channels, &largest);
@@ -157,6 +159,66 @@ TEST(AudioMp3, DecodesFromMemoryToTheAskedRateAndChannels) {
             for (uint16_t ch = 2; ch < c.channels; ++ch)
                 EXPECT_EQ(rms(out, c.channels, ch), 0.0) << "channel " << ch;
         }
+    }
+}
+
+// The period of channel 0 in frames, from the first to the last rising crossing of the middle.
+double risingPeriod(const Buffer32f& block) {
+    const uint16_t channels = uint16_t(block.mNumberChannels);
+    double first = -1.0, last = -1.0;
+    int cycles = -1;
+    for (uint32_t f = 1; f < block.mSampleCount; ++f) {
+        const float a = block.mData[std::size_t(f - 1) * channels] - 0.5f, b = block.mData[std::size_t(f) * channels] - 0.5f;
+        if (a < 0.0f && b >= 0.0f) {
+            last = double(f - 1) + double(a / (a - b));
+            if (first < 0.0)
+                first = last;
+            ++cycles;
+        }
+    }
+    return cycles > 0 ? (last - first) / cycles : 0.0;
+}
+
+struct OutputFormatCase {
+    uint32_t rate;
+    uint16_t channels;
+};
+
+TEST(AudioMp3, PlaysAtEveryOutputRateInTheOutputsFormat) {
+    ASSERT_FALSE(toneMp3().empty());
+    const SourceRef source = load(dataOf(toneMp3()));
+    ASSERT_TRUE(source);
+    const OutputFormatCase cases[] = {{8000, 2},   {22050, 1},  {44100, 2},  {48000, 2},  {96000, 2},   {100000, 2},
+                                      {176400, 2}, {192000, 2}, {192000, 1}, {192000, 6}, {352800, 2}, {384000, 2}};
+    for (const OutputFormatCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels");
+        auto engine = std::make_shared<Engine>(c.rate, c.channels);
+        std::unique_ptr<Track> track;
+        ASSERT_NO_THROW(track = std::make_unique<Track>(source, engine));
+        track->enablePcmBuffering(true);
+        track->play();
+        // A block from a quarter of a second in, past the encoder's start.
+        ASSERT_TRUE(pumpUntil(*track, *engine, 1024, [&] {
+            return track->getDecodedFrameCount() >= c.rate / 4 && track->getPcmBuffer() != nullptr;
+        }));
+        const auto block = track->getPcmBuffer()->getInterleavedData();
+        EXPECT_EQ(block->mNumberChannels, c.channels);
+        EXPECT_EQ(block->mDataByteSize, Track::kPcmBlockFrames * c.channels * sizeof(float));
+        EXPECT_GE(block->mSampleCount, Track::kPcmBlockFrames / 2);
+        EXPECT_LE(block->mSampleCount, Track::kPcmBlockFrames);
+        // The 441 Hz tone repeats every rate / 441 frames only if the block is at the output's rate.
+        EXPECT_NEAR(risingPeriod(*block), c.rate / 441.0, c.rate / 441.0 * 0.01);
+        // The right channel is silent but for the encoder's leakage; channels beyond it exactly.
+        for (uint16_t ch = 1; ch < c.channels; ++ch) {
+            float most = 0.0f;
+            for (uint32_t f = 0; f < block->mSampleCount; ++f)
+                most = std::max(most, std::abs(block->mData[std::size_t(f) * c.channels + ch] - 0.5f));
+            EXPECT_LE(most, ch == 1 ? 0.01f : 0.0f) << "channel " << ch;
+        }
+
+        ASSERT_TRUE(pumpUntil(*track, *engine, 4096, [&] { return !track->isPlaying(); }));
+        EXPECT_NEAR(double(track->getDecodedFrameCount()), double(kToneFrames) * c.rate / 44100.0, 1152.0 * c.rate / 44100.0);
+        track->stop();
     }
 }
 
@@ -284,6 +346,58 @@ TEST(AudioTrack, StoresSamplesAsHalfPlusHalfTheScaledValue) {
     track.stop();
 }
 
+struct CutCase {
+    const char* name;
+    std::vector<uint32_t> pieces;
+    std::vector<uint32_t> completed; // frame counts of the blocks completed, in order
+};
+
+TEST(AudioBlocks, PiecesGoIntoBlocksWholeAndLongOnesAreCutIntoAtLeastHalfBlocks) {
+    const CutCase cases[] = {
+        {"pieces of 1000: two to a block", {1000, 1000, 1000, 1000, 1000, 1000, 1000}, {2000, 2000, 2000}},
+        {"pieces of 1251: one to a block", {1251, 1251, 1251}, {1251, 1251}},
+        {"pieces of a whole block", {2500, 2500, 2500}, {2500, 2500}},
+        {"two halves fill a block", {1250, 1250, 1250}, {2500}},
+        {"MPEG frames at 96 kHz", {2508, 2508, 2508}, {1254, 1254, 1254, 1254, 1254}},
+        {"a short first frame, then 96 kHz frames", {102, 2508, 2508}, {1305, 1305, 1254}},
+        {"pieces of 3000", {3000, 3000}, {1500, 1500, 1500}},
+        {"a piece of three blocks", {7501}, {1875, 1875, 1875}},
+        {"a block under half is topped up from a long piece", {1200, 5016}, {2072, 2072}},
+        {"a block over half is completed before a long piece", {2000, 2600}, {2000, 1300}},
+        {"a full block is completed before a long piece", {1250, 1250, 2501}, {2500, 1250}},
+    };
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint16_t channels = 2;
+        std::vector<PcmBuffer32fRef> completed;
+        PcmBlockWriter writer(channels, [&](PcmBuffer32fRef block) { completed.push_back(std::move(block)); });
+        uint64_t frame = 0;
+        for (const uint32_t pieceFrames : c.pieces) {
+            std::vector<int16_t> piece(std::size_t(pieceFrames) * channels);
+            for (uint32_t f = 0; f < pieceFrames; ++f)
+                for (uint16_t ch = 0; ch < channels; ++ch)
+                    piece[std::size_t(f) * channels + ch] = numbered(frame + f, ch);
+            writer.append(piece.data(), pieceFrames);
+            frame += pieceFrames;
+        }
+        std::vector<uint32_t> sizes;
+        for (const PcmBuffer32fRef& block : completed)
+            sizes.push_back(block->getSampleCount());
+        EXPECT_EQ(sizes, c.completed);
+        // The blocks run on without a gap: each starts at the frame after the last one's end.
+        uint64_t at = 0;
+        bool inOrder = true;
+        for (const PcmBuffer32fRef& block : completed) {
+            const auto data = block->getInterleavedData();
+            EXPECT_EQ(data->mDataByteSize, PcmBlockWriter::kBlockFrames * channels * sizeof(float));
+            for (uint32_t f = 0; f < data->mSampleCount; ++f, ++at)
+                for (uint16_t ch = 0; ch < channels; ++ch)
+                    inOrder = inOrder && data->mData[std::size_t(f) * channels + ch] == pcmSampleToFloat(numbered(at, ch));
+        }
+        EXPECT_TRUE(inOrder);
+    }
+}
+
 struct BlockCase {
     uint32_t pieceFrames;
     uint32_t piecesToComplete; // decoded pieces when the first block becomes the last completed one
@@ -319,20 +433,26 @@ TEST(AudioTrack, ABlockIsCompletedOnlyWhenTheNextPieceNoLongerFits) {
                 same = same && data->mData[f * 2 + ch] == pcmSampleToFloat(numbered(f, ch));
         EXPECT_TRUE(same) << "the first block holds the first frames, in order";
 
-        // The next completed block carries on at the next frame, and the first is never written again.
+        // The next completed block carries on at the next frame, and the first is never written
+        // again. One piece at a time, so that the block looked at is the second, not a later one.
         const std::vector<float> before(data->mData, data->mData + std::size_t(c.firstBlockFrames) * 2);
-        gate->open();
-        ASSERT_TRUE(pumpUntil(track, *engine, c.pieceFrames, [&] { return track.getPcmBuffer() != first; }));
+        uint32_t pieces = c.piecesToComplete;
+        while (track.getPcmBuffer() == first && pieces < c.piecesToComplete + 3) {
+            gate->allow(++pieces);
+            ASSERT_TRUE(pumpUntil(track, *engine, c.pieceFrames, [&] { return track.getDecodedFrameCount() == uint64_t(pieces) * c.pieceFrames; }));
+        }
+        ASSERT_NE(track.getPcmBuffer(), first);
         const auto next = track.getPcmBuffer()->getInterleavedData();
         EXPECT_EQ(next->mData[0], pcmSampleToFloat(numbered(c.firstBlockFrames, 0)));
         EXPECT_EQ(next->mData[1], pcmSampleToFloat(numbered(c.firstBlockFrames, 1)));
         EXPECT_EQ(std::vector<float>(data->mData, data->mData + before.size()), before);
         EXPECT_EQ(data->mSampleCount, c.firstBlockFrames);
+        gate->open();
         track.stop();
     }
 }
 
-TEST(AudioTrack, APieceLongerThanABlockFillsBlocksInTurn) {
+TEST(AudioTrack, APieceLongerThanABlockFillsHalfBlocksInTurn) {
     auto gate = std::make_shared<Gate>();
     gate->allow(1);
     auto engine = std::make_shared<Engine>(44100, 2);
@@ -342,14 +462,14 @@ TEST(AudioTrack, APieceLongerThanABlockFillsBlocksInTurn) {
     track.play();
     ASSERT_TRUE(waitFor([&] { return track.getDecodedFrameCount() == 3000; }));
     auto block = track.getPcmBuffer()->getInterleavedData();
-    EXPECT_EQ(block->mSampleCount, 2500u);
+    EXPECT_EQ(block->mSampleCount, 1500u);
     EXPECT_EQ(block->mData[0], pcmSampleToFloat(numbered(0, 0)));
-    EXPECT_EQ(block->mData[2 * 2499 + 1], pcmSampleToFloat(numbered(2499, 1)));
-    // The second piece first completes the 500 frames left over, then fills a block of its own.
+    EXPECT_EQ(block->mData[2 * 1499 + 1], pcmSampleToFloat(numbered(1499, 1)));
+    // The second piece completes the first one's second half, then fills two halves of its own.
     gate->allow(2);
     ASSERT_TRUE(waitFor([&] { return track.getDecodedFrameCount() == 6000; }));
     block = track.getPcmBuffer()->getInterleavedData();
-    EXPECT_EQ(block->mSampleCount, 2500u);
+    EXPECT_EQ(block->mSampleCount, 1500u);
     EXPECT_EQ(block->mData[0], pcmSampleToFloat(numbered(3000, 0)));
     gate->open();
     track.stop();

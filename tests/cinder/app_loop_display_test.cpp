@@ -7,6 +7,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "Exception.h"
 #include "app/AppBasic.h"
 #include "app/Presentation.h"
 
@@ -66,6 +68,7 @@ struct ProbeApp : AppBasic {
     bool fullScreen;
     int frames = 0;
     std::function<void(ProbeApp&)> onSetup, onUpdate, onDraw, onShutdown;
+    std::function<void(ProbeApp&)> onResize;
     std::function<void(ProbeApp&, KeyEvent)> onKeyDown;
 
     ProbeApp(Probe& p, int w, int h, bool full = true) : probe(p), width(w), height(h), fullScreen(full) {}
@@ -91,6 +94,8 @@ struct ProbeApp : AppBasic {
     void resize(ResizeEvent e) override {
         probe.log.push_back("resize " + std::to_string(e.getWidth()) + "x" + std::to_string(e.getHeight()));
         AppBasic::resize(e);
+        if (onResize)
+            onResize(*this);
     }
     void update() override {
         probe.log.push_back("update");
@@ -128,6 +133,41 @@ void pushKey(SDL_Keycode key, Uint16 mod) {
     SDL_PushEvent(&e);
 }
 
+// The X window behind the kit's SDL window.
+struct XWindowRef {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+XWindowRef xWindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return {};
+    return {info.info.x11.display, info.info.x11.window};
+}
+
+std::string mapState(SDL_Window* window) {
+    const XWindowRef x = xWindowOf(window);
+    XWindowAttributes attributes{};
+    if (!x.display || !XGetWindowAttributes(x.display, x.window, &attributes))
+        return "no X window";
+    const bool shown = (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
+    return std::string(attributes.map_state == IsUnmapped ? "unmapped" : "mapped") + (shown ? ", shown" : ", hidden");
+}
+
+// WM_CLASS as "instance/class".
+std::string windowClass(SDL_Window* window) {
+    const XWindowRef x = xWindowOf(window);
+    XClassHint hint{};
+    if (!x.display || !XGetClassHint(x.display, x.window, &hint))
+        return "none";
+    const std::string both = std::string(hint.res_name) + "/" + hint.res_class;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return both;
+}
+
 std::vector<std::string> after(const std::vector<std::string>& log, const std::string& entry) {
     for (size_t i = 0; i < log.size(); ++i)
         if (log[i] == entry)
@@ -161,7 +201,7 @@ TEST_F(KitLoop, FullScreenAtTheDisplaySizeRunsHooksInOrderUntilEscape) {
     auto* app = new ProbeApp(probe, kDisplayW, kDisplayH);
     stepClockEveryUpdate(*app);
     Uint32 flags = 0;
-    std::string title;
+    std::string title, wmClass;
     bool contextAtSetup = false;
     app->onSetup = [&](ProbeApp& a) {
         contextAtSetup = SDL_GL_GetCurrentContext() != nullptr && a.getGlContext() == SDL_GL_GetCurrentContext();
@@ -169,6 +209,7 @@ TEST_F(KitLoop, FullScreenAtTheDisplaySizeRunsHooksInOrderUntilEscape) {
     app->onDraw = [&](ProbeApp& a) {
         flags = SDL_GetWindowFlags(a.getNativeWindow());
         title = SDL_GetWindowTitle(a.getNativeWindow());
+        wmClass = windowClass(a.getNativeWindow());
         if (a.frames == 3)
             pushKey(SDLK_ESCAPE, KMOD_LALT);
     };
@@ -181,20 +222,42 @@ TEST_F(KitLoop, FullScreenAtTheDisplaySizeRunsHooksInOrderUntilEscape) {
     EXPECT_TRUE(contextAtSetup);
     EXPECT_TRUE(flags & SDL_WINDOW_FULLSCREEN) << "the display offers 640x480: a real mode switch";
     EXPECT_EQ(title, "kit probe");
+    EXPECT_EQ(wmClass, "launch title/launch title") << "desktops group windows by the program's name";
     // The key arrived in the fourth pass; that pass still ran its frame, then the loop ended.
     EXPECT_EQ(probe.log, (std::vector<std::string>{"prepareSettings", "setup 640x480", "resize 640x480", "update",
                                                    "draw", "update", "draw", "update", "draw", "keyDown 27",
                                                    "update", "draw", "shutdown", "destroyed"}));
 }
 
-TEST_F(KitLoop, InputDuringSetupWaitsForTheFirstPassOfTheLoop) {
-    auto* app = new ProbeApp(probe, kDisplayW, kDisplayH);
-    stepClockEveryUpdate(*app);
-    app->onSetup = [](ProbeApp&) { pushKey(SDLK_a, KMOD_NONE); };
-    app->onDraw = [](ProbeApp& a) { a.quit(); };
-    launch(app);
-    EXPECT_EQ(probe.log, (std::vector<std::string>{"prepareSettings", "setup 640x480", "resize 640x480", "keyDown 97",
-                                                   "update", "draw", "shutdown", "destroyed"}));
+// The window stays unmapped until set-up and the first resize are done; input that arrives
+// before it shows waits for the loop rather than being lost with the showing.
+TEST_F(KitLoop, WindowShowsAfterSetupAndTheFirstResizeAndEarlierInputWaitsForTheLoop) {
+    for (const bool full : {true, false}) {
+        Probe p;
+        auto* app = new ProbeApp(p, kDisplayW, kDisplayH, full);
+        stepClockEveryUpdate(*app);
+        std::vector<std::string> states;
+        app->onSetup = [&](ProbeApp& a) {
+            states.push_back("setup: " + mapState(a.getNativeWindow()));
+            pushKey(SDLK_a, KMOD_NONE);
+        };
+        app->onResize = [&](ProbeApp& a) {
+            states.push_back("resize: " + mapState(a.getNativeWindow()));
+            pushKey(SDLK_b, KMOD_NONE);
+        };
+        app->onDraw = [&](ProbeApp& a) {
+            states.push_back("draw: " + mapState(a.getNativeWindow()));
+            a.quit();
+        };
+        launch(app);
+        const char* mode = full ? "full screen" : "windowed";
+        EXPECT_EQ(states, (std::vector<std::string>{"setup: unmapped, hidden", "resize: unmapped, hidden",
+                                                    "draw: mapped, shown"}))
+            << mode;
+        EXPECT_EQ(p.log, (std::vector<std::string>{"prepareSettings", "setup 640x480", "resize 640x480", "keyDown 97",
+                                                   "keyDown 98", "update", "draw", "shutdown", "destroyed"}))
+            << mode;
+    }
 }
 
 TEST_F(KitLoop, QuitFromUpdateStillDrawsThatPassAndASecondQuitChangesNothing) {
@@ -611,27 +674,121 @@ TEST_F(KitLoop, ExceptionInAHookClosesEverythingAndReachesTheCaller) {
     EXPECT_EQ(std::count(probe.log.begin(), probe.log.end(), "draw"), 1);
 }
 
-TEST_F(KitLoop, InterruptSignalEndsTheRunLikeAQuit) {
-    for (int signal : {SIGINT, SIGTERM}) {
+// The signals that ask a program to end: each becomes a quit request of the next pass.
+const std::vector<std::pair<int, const char*>> kEndingSignals = {
+    {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}};
+
+// Runs an application that raises `signal` in its second frame and, should the signal be lost,
+// quits by itself in its fiftieth.
+void launchRaising(ProbeApp* app, int signal) {
+    app->onDraw = [signal](ProbeApp& a) {
+        if (a.frames == 2)
+            std::raise(signal);
+        if (a.frames == 50)
+            a.quit();
+    };
+    AppBasic::executeLaunch(app, std::make_shared<RendererGl>(), "launch title");
+}
+
+TEST_F(KitLoop, EndingSignalsEndTheRunLikeAQuit) {
+    for (const auto& [signal, name] : kEndingSignals) {
+        std::signal(signal, SIG_DFL); // as a shell starts a program; the runner may have left it ignored
         Probe p;
         auto* app = new ProbeApp(p, kDisplayW, kDisplayH);
         stepClockEveryUpdate(*app);
-        app->onDraw = [&](ProbeApp& a) {
-            if (a.frames == 2)
-                std::raise(signal);
-            if (a.frames == 50)
-                a.quit(); // only reached if the signal was lost
-        };
-        launch(app);
+        launchRaising(app, signal);
         // The signal counts as a request of the next pass, which still runs its frame.
-        EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "draw"), 3) << "signal " << signal;
-        EXPECT_EQ(p.log.back(), "destroyed");
-        EXPECT_EQ(p.log[p.log.size() - 2], "shutdown");
+        EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "draw"), 3) << name;
+        EXPECT_EQ(p.log.back(), "destroyed") << name;
+        EXPECT_EQ(p.log[p.log.size() - 2], "shutdown") << name;
+        // The handlers are gone with the run: the default action is back.
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << name;
     }
-    // The handlers are gone with the run: the default action is back.
+}
+
+// After the whole shut-down, the launch's clean-up ends the process by the signal that ended the
+// run, with the signal's default action: a shell sees 128 + the signal's number.
+class KitLoopDeathTest : public KitLoop {
+  protected:
+    // In the child of a death test: ends with status 2 if the run did not shut down normally.
+    void runUntilSignalThenCleanUp(int signal) {
+        const rlimit noCore{0, 0}; // SIGQUIT's default action writes a core file
+        setrlimit(RLIMIT_CORE, &noCore);
+        std::signal(signal, SIG_DFL);
+        auto* app = new ProbeApp(probe, kDisplayW, kDisplayH);
+        stepClockEveryUpdate(*app);
+        launchRaising(app, signal);
+        if (!probe.destroyed || probe.log[probe.log.size() - 2] != "shutdown")
+            std::_Exit(2);
+        AppBasic::cleanupLaunch();
+        std::_Exit(0);
+    }
+};
+
+TEST_F(KitLoopDeathTest, CleanUpEndsTheProcessByTheSignalThatEndedTheRun) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const auto& [signal, name] : kEndingSignals) {
+        EXPECT_EXIT(runUntilSignalThenCleanUp(signal), testing::KilledBySignal(signal), "")
+            << name;
+    }
+    // A run that ended any other way leaves the process to its caller.
+    auto* app = new ProbeApp(probe, kDisplayW, kDisplayH);
+    stepClockEveryUpdate(*app);
+    app->onDraw = [](ProbeApp& a) { a.quit(); };
+    launch(app);
+    AppBasic::cleanupLaunch();
+    EXPECT_TRUE(probe.destroyed);
+}
+
+// A program started with a signal ignored (nohup, a background job of a script) keeps ignoring it.
+TEST_F(KitLoop, SignalsTheProcessStartedIgnoringStayIgnored) {
+    std::signal(SIGHUP, SIG_IGN);
+    auto* app = new ProbeApp(probe, kDisplayW, kDisplayH);
+    stepClockEveryUpdate(*app);
+    launchRaising(app, SIGHUP);
+    AppBasic::cleanupLaunch();
+    EXPECT_EQ(std::count(probe.log.begin(), probe.log.end(), "draw"), 50);
     struct sigaction now {};
-    sigaction(SIGINT, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    sigaction(SIGHUP, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
+    std::signal(SIGHUP, SIG_DFL);
+}
+
+// A window destroyed by another client (a window manager's kill, xdotool windowclose) makes the
+// window system report errors from inside later calls, the buffer swap among them. The run ends
+// as after a quit (shut-down hook, application deleted, video system closed) and the launch then
+// reports the error. Several runs, since how the errors reach the kit varies from run to run.
+TEST_F(KitLoop, WindowDestroyedFromOutsideEndsTheRunNormallyAndReportsTheXError) {
+    for (int run = 1; run <= 5; ++run) {
+        Probe p;
+        auto* app = new ProbeApp(p, kDisplayW, kDisplayH);
+        stepClockEveryUpdate(*app);
+        app->onDraw = [](ProbeApp& a) {
+            if (a.frames == 2) {
+                Display* other = XOpenDisplay(nullptr);
+                ASSERT_NE(other, nullptr);
+                XDestroyWindow(other, xWindowOf(a.getNativeWindow()).window);
+                XSync(other, False);
+                XCloseDisplay(other);
+            }
+            if (a.frames == 50)
+                a.quit(); // only reached if the loss went unnoticed
+        };
+        std::string message;
+        try {
+            launch(app);
+        } catch (const cinder::Exception& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message.rfind("X error ", 0), 0u) << "run " << run << ": " << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
+        EXPECT_LT(std::count(p.log.begin(), p.log.end(), "draw"), 50) << "run " << run;
+        ASSERT_GE(p.log.size(), 2u);
+        EXPECT_EQ(p.log[p.log.size() - 2], "shutdown") << "run " << run;
+        EXPECT_EQ(p.log.back(), "destroyed") << "run " << run;
+    }
 }
 
 TEST_F(KitLoop, RendererFallsBackToTheSampleCountTheServerOffers) {

@@ -12,10 +12,14 @@ fail() {
 }
 
 # start_demo EXECUTABLE [KEYS...]: starts the program, waits for the launcher, sends KEYS to it
-# (if any) and then presses Enter until the demo window exists. Sets demo_pid and demo_wid.
+# (if any) and then presses Enter until the demo window exists. Sets demo_pid and demo_wid; the
+# program's standard error goes to the file demo_err.
+# The program starts with every signal's default action, as from a terminal: a background job of
+# a script would otherwise start with SIGINT and SIGQUIT ignored.
 start_demo() {
     local exe="$1"; shift
-    "$exe" &
+    demo_err="${demo_err:-/dev/stderr}"
+    env --default-signal=INT,QUIT "$exe" 2>"$demo_err" &
     demo_pid=$!
     local launcher
     launcher=$(timeout 20 xdotool search --sync --name "$LAUNCHER_TITLE" | head -1) || fail "no launcher window"
@@ -34,6 +38,13 @@ start_demo() {
         sleep 0.25
     done
     [ -n "$demo_wid" ] || fail "no window titled '$DEMO_TITLE'"
+    # The window exists hidden while the demo sets up; it runs once the window is shown.
+    for _ in $(seq 1 80); do
+        xwininfo -id "$demo_wid" 2>/dev/null | grep -q "Map State: IsViewable" && return 0
+        kill -0 "$demo_pid" 2>/dev/null || fail "the program ended before its demo window showed"
+        sleep 0.25
+    done
+    fail "the demo window never showed"
 }
 
 # window_size WID: prints WIDTHxHEIGHT of the window as the X server has it.

@@ -5,7 +5,7 @@ sunmaze_display_test(NAME e2e.demo_escape SIZE 1920x1080 WM
 # Without a window manager: openbox keeps Alt+Escape for itself.
 sunmaze_display_test(NAME e2e.demo_alt_escape SIZE 1920x1080
                      COMMAND bash ${DEMO_E2E_DIR}/demo_escape.sh $<TARGET_FILE:sunmaze> alt+Escape)
-foreach(way close SIGINT SIGTERM)
+foreach(way close SIGINT SIGTERM SIGHUP SIGQUIT windowclose)
   sunmaze_display_test(NAME e2e.demo_ends_on_${way} SIZE 1920x1080 WM
                        COMMAND bash ${DEMO_E2E_DIR}/demo_ways_out.sh $<TARGET_FILE:sunmaze> ${way})
 endforeach()

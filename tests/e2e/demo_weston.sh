@@ -97,7 +97,8 @@ for choice in "$@"; do
     kill -TERM "$demo_pid"
     wait "$demo_pid"; code=$?
     demo_pid=""
-    [ "$code" = 0 ] || fail "$driver $size: exit code $code after SIGTERM"
+    # The normal shut-down, then the end by the signal itself, as a shell sees it.
+    [ "$code" = 143 ] || fail "$driver $size: exit code $code after SIGTERM"
     echo "ok: $driver $size covers the ${ow}x${oh} output: $last"
 done
 echo "PASS: weston, SDL's $driver driver"

@@ -2,7 +2,7 @@
 # The built program from the launcher on: its title, the three ways to leave it, and the demo
 # window it opens at the chosen size. Runs on a display with a window manager.
 #   launcher-e2e.sh <sunmaze> <case>...
-# Cases: leave-escape, leave-cancel, leave-close, start-enter, start-row=<row>:<width>x<height>
+# Cases: leave-escape, leave-cancel, leave-close, class, start-enter, start-row=<row>:<width>x<height>
 set -uo pipefail
 sunmaze="$1"; shift
 launcher="Sunmaze - burning flames / smoky cinders"
@@ -89,11 +89,19 @@ click_cancel() {
   xdotool mousemove --window "$wid" $(( ww * 285 / 317 )) $(( wh * 181 / 191 )) click 1
 }
 
+# The class the desktop entry's StartupWMClass names, as instance and class.
+expect_class_then_escape() {
+  local got; got="$(xprop -id "$wid" WM_CLASS)"
+  [ "$got" = 'WM_CLASS(STRING) = "sunmaze", "sunmaze"' ] || fail "launcher window class: $got"
+  xdotool key Escape
+}
+
 for c in "$@"; do
   case "$c" in
     leave-escape) leave "Escape leaves with 0" xdotool key Escape ;;
     leave-cancel) leave "the cancel button leaves with 0" click_cancel ;;
     leave-close) leave "a close request leaves with 0" wmctrl -c "$launcher" ;;
+    class) leave "the launcher's window class is the program's, and Escape leaves with 0" expect_class_then_escape ;;
     start-enter) launch "Enter at once opens the demo at 1920 x 1080" 1920 1080 Return ;;
     start-row=*)
       # start-row=ROW:SIZE[:WINDOW]: WINDOW is the window's size where the display lacks SIZE.

@@ -99,11 +99,11 @@ TEST_F(DialogManager, TabMovesThroughTheTabStopsInTemplateOrder) {
     run([&](HWND d) {
         for (int i = 0; i < 5; ++i) {
             win32::pressKey(d, VK_TAB);
-            forward.push_back(win32::focusedControl(d)->id);
+            forward.push_back(win32::focusedControl(d)->mId);
         }
         for (int i = 0; i < 5; ++i) {
-            win32::pressKey(d, VK_TAB, true);
-            backward.push_back(win32::focusedControl(d)->id);
+            win32::pressKey(d, VK_TAB, win32::kShift);
+            backward.push_back(win32::focusedControl(d)->mId);
         }
     });
     // The static text is no tab stop.
@@ -117,6 +117,7 @@ TEST_F(DialogManager, KeysGiveTheCommandsOfADialogKeyboard) {
         int tabs;  // focus: 0 start, 1 cancel, 2 list, 3 check box
         WPARAM key;
         std::vector<std::pair<int, int>> commands;
+        unsigned modifiers = win32::kNoModifiers;
     };
     const Case cases[] = {
         {"Enter on the start button", 0, VK_RETURN, {{IDOK, BN_CLICKED}}},
@@ -129,6 +130,17 @@ TEST_F(DialogManager, KeysGiveTheCommandsOfADialogKeyboard) {
         {"Space in the list does nothing", 2, VK_SPACE, {}},
         {"Down in the list selects the first line", 2, VK_DOWN, {{kList, LBN_SELCHANGE}}},
         {"Down on a button does nothing", 0, VK_DOWN, {}},
+        {"Shift+Enter on the cancel button", 1, VK_RETURN, {{IDCANCEL, BN_CLICKED}}, win32::kShift},
+        {"Ctrl+Enter on the cancel button", 1, VK_RETURN, {{IDCANCEL, BN_CLICKED}}, win32::kControl},
+        {"Alt+Enter on the cancel button", 1, VK_RETURN, {{IDCANCEL, BN_CLICKED}}, win32::kAlt},
+        {"Ctrl+Alt+Enter in the list: default button", 2, VK_RETURN, {{IDOK, BN_CLICKED}},
+         win32::kControl | win32::kAlt},
+        {"Ctrl+Tab is no Tab", 1, VK_TAB, {}, win32::kControl},
+        {"Alt+Escape is no Escape", 1, VK_ESCAPE, {}, win32::kAlt},
+        {"Alt+Down in the list is no Down", 2, VK_DOWN, {}, win32::kAlt},
+        {"Ctrl+Down in the list moves as Down", 2, VK_DOWN, {{kList, LBN_SELCHANGE}}, win32::kControl},
+        {"Home in the list", 2, VK_HOME, {{kList, LBN_SELCHANGE}}},
+        {"End on a button does nothing", 0, VK_END, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,7 +150,7 @@ TEST_F(DialogManager, KeysGiveTheCommandsOfADialogKeyboard) {
             SendDlgItemMessageA(d, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("b"));
             for (int i = 0; i < c.tabs; ++i)
                 win32::pressKey(d, VK_TAB);
-            win32::pressKey(d, c.key);
+            win32::pressKey(d, c.key, c.modifiers);
         });
         EXPECT_EQ(log.commands(), c.commands);
     }
@@ -159,6 +171,103 @@ TEST_F(DialogManager, ArrowsMoveTheSelectionAndStopAtTheEnds) {
     EXPECT_EQ(selections, (std::vector<LRESULT>{0, 1, 2, 2, 1, 0, 0, 0}));
     // Only real changes are notified: 0, 1, 2, then 1, 0.
     EXPECT_EQ(log.commands().size(), 5u);
+}
+
+TEST_F(DialogManager, ListKeysMoveTheSelectionAsASingleSelectionListBox) {
+    // A key pressed, or a character typed when `typed` is set.
+    struct Press {
+        WPARAM key = 0;
+        unsigned modifiers = win32::kNoModifiers;
+        char typed = 0;
+    };
+    auto typed = [](char c) { return Press{0, 0, c}; };
+    struct Case {
+        const char* what;
+        bool words;  // the word lines, else 30 numbered ones
+        int start;   // selection set by the program before the keys, -1 for none
+        std::vector<Press> presses;
+        LRESULT selection;
+        std::size_t notifications;
+    };
+    // The list is 294 pixels high in 13-pixel lines: 22 whole lines make a page, and a page
+    // moves the selected line to the page's far edge, 21 lines on.
+    const Case cases[] = {
+        {"Right with no selection selects the first line", false, -1, {{VK_RIGHT}}, 0, 1},
+        {"Right and Left move by one line", false, 5, {{VK_RIGHT}, {VK_LEFT}, {VK_LEFT}}, 4, 3},
+        {"Left stops at the first line", false, 0, {{VK_LEFT}}, 0, 0},
+        {"Home goes to the first line", false, 12, {{VK_HOME}}, 0, 1},
+        {"End goes to the last line", false, 3, {{VK_END}}, 29, 1},
+        {"End on the last line moves nothing", false, 29, {{VK_END}}, 29, 0},
+        {"Page Down from the top goes to the page's last line", false, 0, {{VK_NEXT}}, 21, 1},
+        {"Page Down with no selection starts from the first line", false, -1, {{VK_NEXT}}, 21, 1},
+        {"Page Down stops at the last line", false, 21, {{VK_NEXT}, {VK_NEXT}}, 29, 1},
+        {"Page Up goes back a page, then to the first line", false, 29, {{VK_PRIOR}, {VK_PRIOR}}, 0, 2},
+        {"Shift and Ctrl change no arrow", false, 3, {{VK_DOWN, win32::kShift}, {VK_DOWN, win32::kControl}}, 5, 2},
+        {"Alt+Home is left alone", false, 7, {{VK_HOME, win32::kAlt}}, 7, 0},
+        {"a typed character selects the first line starting with it", true, -1, {typed('a')}, 0, 1},
+        {"typed again, the next such line", true, -1, {typed('a'), typed('a')}, 2, 2},
+        {"and round to the start after the last", true, -1, {typed('a'), typed('a'), typed('a'), typed('a')}, 0, 4},
+        {"the search starts after the selection", true, 1, {typed('a')}, 2, 1},
+        {"case is ignored", true, -1, {typed('C'), typed('b'), typed('B')}, 1, 2},
+        {"a character no line starts with moves nothing", true, 3, {typed('z')}, 3, 0},
+    };
+    const std::vector<const char*> words = {"Apple", "banana", "avocado", "Cherry", "apricot"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log = {};
+        LRESULT selection = LB_ERR;
+        run([&](HWND d) {
+            std::vector<std::string> numbered;
+            for (int i = 0; i < 30; ++i)
+                numbered.push_back("line " + std::to_string(i));
+            if (c.words)
+                for (const char* w : words)
+                    SendDlgItemMessageA(d, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(w));
+            else
+                for (const std::string& line : numbered)
+                    SendDlgItemMessageA(d, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+            SendDlgItemMessageA(d, kList, LB_SETCURSEL, WPARAM(c.start), 0);
+            win32::pressKey(d, VK_TAB);
+            win32::pressKey(d, VK_TAB);
+            for (const Press& p : c.presses)
+                if (p.typed)
+                    win32::typeCharacter(d, p.typed);
+                else
+                    win32::pressKey(d, p.key, p.modifiers);
+            selection = SendDlgItemMessageA(d, kList, LB_GETCURSEL, 0, 0);
+        });
+        EXPECT_EQ(selection, c.selection);
+        const std::vector<std::pair<int, int>> notified(c.notifications, {kList, LBN_SELCHANGE});
+        EXPECT_EQ(log.commands(), notified);
+    }
+}
+
+TEST_F(DialogManager, TypedCharactersOutsideTheListSelectNothing) {
+    LRESULT selection = 0;
+    run([&](HWND d) {
+        SendDlgItemMessageA(d, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("a"));
+        win32::typeCharacter(d, 'a');
+        selection = SendDlgItemMessageA(d, kList, LB_GETCURSEL, 0, 0);
+    });
+    EXPECT_EQ(selection, LB_ERR);
+    EXPECT_TRUE(log.commands().empty());
+}
+
+TEST_F(DialogManager, TheDefaultMarkFollowsTheFocusedPushButton) {
+    std::vector<int> marked;
+    run([&](HWND d) {
+        marked.push_back(win32::defaultButton(d)->mId);
+        for (int i = 0; i < 4; ++i) {
+            win32::pressKey(d, VK_TAB);
+            marked.push_back(win32::defaultButton(d)->mId);
+        }
+        win32::clickButton(d, IDCANCEL);
+        marked.push_back(win32::defaultButton(d)->mId);
+        win32::clickButton(d, kCheck);
+        marked.push_back(win32::defaultButton(d)->mId);
+    });
+    // Start, cancel, list, check box, start; a click on cancel, then on the check box.
+    EXPECT_EQ(marked, (std::vector<int>{IDOK, IDCANCEL, IDOK, IDOK, IDOK, IDCANCEL, IDOK}));
 }
 
 TEST_F(DialogManager, CheckBoxTogglesItself) {
@@ -207,6 +316,67 @@ TEST_F(DialogManager, ListBoxAnswersItsMessages) {
     });
     // Messages sent by the program are not notifications of the user's doing.
     EXPECT_TRUE(log.commands().empty());
+}
+
+// The front end redraws a control when the program changes it by a message, not only when the
+// user does; messages that only read or that are refused change nothing to redraw.
+TEST_F(DialogManager, MessagesThatChangeAControlLetTheFrontEndFollow) {
+    struct Case {
+        const char* what;
+        int id;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool followed;
+    };
+    const LPARAM line = reinterpret_cast<LPARAM>("alpha");
+    const Case cases[] = {
+        {"a line added", kList, LB_ADDSTRING, 0, line, true},
+        {"no line to add", kList, LB_ADDSTRING, 0, 0, false},
+        {"the count read", kList, LB_GETCOUNT, 0, 0, false},
+        {"a line selected", kList, LB_SETCURSEL, 0, 0, true},
+        {"a line past the end refused", kList, LB_SETCURSEL, 5, 0, false},
+        {"the selection cleared", kList, LB_SETCURSEL, WPARAM(-1), 0, true},
+        {"the list emptied", kList, LB_RESETCONTENT, 0, 0, true},
+        {"the box checked", kCheck, BM_SETCHECK, BST_CHECKED, 0, true},
+        {"the check read", kCheck, BM_GETCHECK, 0, 0, false},
+    };
+    run([&](HWND d) {
+        std::vector<HWND> followed;
+        win32::asDialog(d)->onChange = [&](HWND__& changed) { followed.push_back(&changed); };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            followed.clear();
+            SendDlgItemMessageA(d, c.id, c.message, c.wParam, c.lParam);
+            EXPECT_EQ(followed, c.followed ? std::vector<HWND>{GetDlgItem(d, c.id)} : std::vector<HWND>{});
+        }
+    });
+}
+
+TEST_F(DialogManager, BuildsOnlyTheControlClassesItKnows) {
+    struct Case {
+        const char* what;
+        WORD ordinal;
+        bool known;
+    };
+    const Case cases[] = {
+        {"button", win32::kButtonClass, true},
+        {"list box", win32::kListBoxClass, true},
+        {"static text", win32::kStaticClass, true},
+        {"edit", win32::kEditClass, false},
+        {"a class given by name", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(win32::isKnownControlClass(c.ordinal), c.known);
+        win32::DialogTemplate t;
+        t.items.resize(1);
+        t.items[0].windowClass.ordinal = c.ordinal;
+        if (c.known)
+            EXPECT_NO_THROW(win32::Dialog(t, loggingProc, win32::BaseUnits{}));
+        else
+            EXPECT_THROW(win32::Dialog(t, loggingProc, win32::BaseUnits{}), std::invalid_argument);
+    }
 }
 
 TEST_F(DialogManager, ControlsKeepTheirTexts) {

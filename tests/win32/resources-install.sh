@@ -13,7 +13,7 @@ for f in bin/sunmaze share/applications/sunmaze.desktop \
 done
 [ -x "$prefix/bin/sunmaze" ] || { echo "bin/sunmaze is not executable"; status=1; }
 desktop="$prefix/share/applications/sunmaze.desktop"
-for line in "[Desktop Entry]" "Type=Application" "Name=Sunmaze" "Exec=sunmaze" "Icon=sunmaze"; do
+for line in "[Desktop Entry]" "Type=Application" "Name=Sunmaze" "Exec=sunmaze" "Icon=sunmaze" "StartupWMClass=sunmaze"; do
   grep -qxF "$line" "$desktop" || { echo "desktop entry lacks: $line"; status=1; }
 done
 python3 - "$prefix/share/icons/hicolor" "$res/icons" <<'PY' || status=1

@@ -3,12 +3,16 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "AppRunner.h"
+#include "QuitSignals.h"
 
 namespace cinder::app {
 
@@ -40,7 +44,10 @@ std::vector<std::string> commandLineArgs() {
 
 void AppBasic::prepareLaunch() {}
 
-void AppBasic::cleanupLaunch() {}
+void AppBasic::cleanupLaunch() {
+    if (const int signal = std::exchange(AppRunner::launchSignal(), 0))
+        QuitSignals::endProcessBy(signal);
+}
 
 void AppBasic::executeLaunch(AppBasic* app, RendererRef renderer, const char* title) {
     // Declared first so that it is given back last, after the application is gone.
@@ -49,6 +56,11 @@ void AppBasic::executeLaunch(AppBasic* app, RendererRef renderer, const char* ti
     std::unique_ptr<AppBasic> owned(app);
     keepFreedMemory();
     const std::string launchTitle = title ? title : "";
+    AppRunner::launchSignal() = 0;
+    std::string& windowClass = AppRunner::windowClass();
+    windowClass = launchTitle;
+    std::transform(windowClass.begin(), windowClass.end(), windowClass.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     app->mRenderer = std::move(renderer);
     app->mArgs = commandLineArgs();
     app->mSettings.setTitle(launchTitle);

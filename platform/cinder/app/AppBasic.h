@@ -47,7 +47,12 @@ class AppBasic : public App {
     const Settings& getSettings() const { return mSettings; }
 
     // Launch: takes over the application and the renderer, runs the whole demo and returns when
-    // it has ended (display mode restored, window destroyed, application deleted).
+    // it has ended (display mode restored, window destroyed, application deleted). The launch
+    // title in lower case names the window's class, by which desktops group the program's
+    // windows. When the window system fails under the loop, the launch ends the same way and then
+    // throws cinder::Exception naming the failure. The clean-up ends the process by the signal
+    // that ended the run, if one did (SIGINT, SIGTERM, SIGHUP, SIGQUIT), with its default action:
+    // the caller sees the status that signal gives.
     static void prepareLaunch();
     static void executeLaunch(AppBasic* app, RendererRef renderer, const char* title);
     static void cleanupLaunch();

@@ -17,6 +17,7 @@
 #include "KeyTranslate.h"
 #include "Presentation.h"
 #include "QuitSignals.h"
+#include "XWindowSystem.h"
 
 namespace cinder::app {
 
@@ -66,7 +67,9 @@ class WindowSession {
     WindowSession(const WindowSession&) = delete;
     WindowSession& operator=(const WindowSession&) = delete;
 
+    // Opens the window hidden, with its OpenGL context current; show() maps it.
     void open();
+    void show();
     void close();
 
     SDL_Window* window() const { return mWindow; }
@@ -81,6 +84,8 @@ class WindowSession {
     AppBasic& mApp;
     VideoScope& mVideo;
     std::optional<QuitSignals> mSignals;
+    // The display mode the window asks for when it shows; 0 x 0 when it leaves the mode alone.
+    int mModeWidth = 0, mModeHeight = 0;
     SDL_Window* mWindow = nullptr;
     SDL_GLContext mContext = nullptr;
     Presentation mPresentation;
@@ -106,18 +111,19 @@ void WindowSession::open() {
         SDL_Rect output{0, 0, desktop.w, desktop.h};
         SDL_GetDisplayBounds(0, &output);
         const DisplayPlan plan = planFullScreen(w, h, displayModes(0));
+        // Taken for switched until the window shows and the display says otherwise (show()).
         bool modeSwitched = false;
         if (plan.switchMode && !Presentation::isScaledForced()) {
+            // The display takes the mode when the window shows; until then the window is full
+            // screen on the mode nearest W x H, so make it the planned one (32 bits per pixel where
+            // offered).
             createWindow(0, 0, w, h, SDL_WINDOW_FULLSCREEN);
-            // The window went full screen on the mode nearest W x H; make it the planned one (32 bits
-            // per pixel where offered). Some servers announce a mode and then refuse it, so check
-            // what the display really took.
             SDL_DisplayMode planned{};
             if (SDL_GetDisplayMode(0, plan.modeIndex, &planned) == 0)
                 SDL_SetWindowDisplayMode(mWindow, &planned);
-            SDL_DisplayMode current{};
-            SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(mWindow), &current);
-            modeSwitched = current.w == w && current.h == h;
+            mModeWidth = w;
+            mModeHeight = h;
+            modeSwitched = true;
         }
         const auto gl = std::dynamic_pointer_cast<RendererGl>(mApp.getRenderer());
         int pictureSamples = mWindow ? (gl ? gl->getSamples() : 0) : -1;
@@ -136,6 +142,7 @@ void WindowSession::open() {
             gl->setSamples(pictureSamples);
         mPresentation.start(mWindow, w, h, modeSwitched, pictureSamples);
     }
+    setXWindowClass(mWindow, AppRunner::windowClass());
     SDL_GL_MakeCurrent(mWindow, mContext);
     // The loop paces itself; a swap that also waited for the vertical blank would add its own wait
     // to the loop's and drop frames.
@@ -164,7 +171,8 @@ void WindowSession::createWindow(int x, int y, int w, int h, Uint32 flags, bool 
         // Fixed-function drawing needs a compatibility context; 2.1 is the least it asks for.
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-        SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, w, h, flags | SDL_WINDOW_OPENGL);
+        SDL_Window* window =
+            SDL_CreateWindow(title.c_str(), x, y, w, h, flags | SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!window) {
             failure = SDL_GetError();
             continue;
@@ -196,6 +204,21 @@ void WindowSession::discardWindow() {
     mWindow = nullptr;
 }
 
+void WindowSession::show() {
+    SDL_ShowWindow(mWindow);
+    // Some servers announce a mode and then refuse it, so check what the display really took.
+    if (mModeWidth > 0) {
+        SDL_DisplayMode current{};
+        SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(mWindow), &current);
+        if (current.w != mModeWidth || current.h != mModeHeight) {
+            // Refused: cover the output as it is and show the picture scaled.
+            SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            mPresentation.takeModeAsRefused();
+        }
+    }
+    SDL_RaiseWindow(mWindow);
+}
+
 void WindowSession::updateSize() {
     int w = 0, h = 0;
     Presentation::drawingArea(mWindow, w, h);
@@ -213,10 +236,11 @@ void WindowSession::close() {
     if (mWindow) {
         if (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN)
             SDL_SetWindowFullscreen(mWindow, 0); // gives the display its own mode back
-        SDL_DestroyWindow(mWindow);
+        destroyWindowAndSync(mWindow);
         mWindow = nullptr;
     }
     AppRunner::setWindow(mApp, nullptr, nullptr);
+    mModeWidth = mModeHeight = 0;
     mSignals.reset();
 }
 
@@ -231,6 +255,12 @@ void waitForFrameOrEvent(AppBasic& app, double seconds) {
     } else if (seconds > 0.0) {
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     }
+}
+
+// Requests from outside the window's events: an ending signal, or an X error.
+void quitOnStopRequest(AppBasic& app) {
+    if (QuitSignals::received() != 0 || XErrorTrap::raised())
+        app.quit();
 }
 
 int sLastResizeWidth = -1;
@@ -249,6 +279,7 @@ void VideoScope::open() {
                         ": " + SDL_GetError());
     }
     mOpen = true;
+    XErrorTrap::install();
 }
 
 VideoScope::~VideoScope() {
@@ -259,6 +290,16 @@ VideoScope::~VideoScope() {
 std::function<void(AppBasic&)>& AppRunner::frameObserver() {
     static std::function<void(AppBasic&)> observer;
     return observer;
+}
+
+int& AppRunner::launchSignal() {
+    static int signal = 0;
+    return signal;
+}
+
+std::string& AppRunner::windowClass() {
+    static std::string name;
+    return name;
 }
 
 AppBasic::LaunchHandler& AppRunner::launchHandler() {
@@ -373,8 +414,7 @@ void AppRunner::run(AppBasic& app, VideoScope& video) {
 
     app.setup();
     sendResize(app);
-    SDL_ShowWindow(session.window());
-    SDL_RaiseWindow(session.window());
+    session.show();
 
     struct LoopFlag {
         bool& running;
@@ -385,8 +425,7 @@ void AppRunner::run(AppBasic& app, VideoScope& video) {
         SDL_Event event;
         while (SDL_PollEvent(&event))
             dispatch(app, event);
-        if (QuitSignals::received())
-            app.quit();
+        quitOnStopRequest(app);
 
         const double now = app.getElapsedSeconds();
         if (pacer.isDue(now)) {
@@ -403,13 +442,16 @@ void AppRunner::run(AppBasic& app, VideoScope& video) {
             SDL_GL_SwapWindow(session.window());
         } else if (!app.isQuitRequested()) {
             waitForFrameOrEvent(app, pacer.waitSeconds(now));
-            if (QuitSignals::received())
-                app.quit();
+            quitOnStopRequest(app);
         }
     }
 
     session.close();
+    launchSignal() = QuitSignals::received();
     app.shutdown();
+    // The window system failed under the loop: say how, once the run has ended as on a quit.
+    if (XErrorTrap::raised())
+        throw Exception(XErrorTrap::describe());
 }
 
 } // namespace cinder::app

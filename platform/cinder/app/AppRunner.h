@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "AppBasic.h"
 
@@ -28,7 +29,8 @@ class VideoScope {
 struct AppRunner {
     // Opens the window, calls setup, runs the main loop until a quit request and closes the
     // window again (display mode restored) on every way out, exceptions included; calls the
-    // shut-down hook when the loop ended normally. Does not delete the application.
+    // shut-down hook when the loop ended normally. Does not delete the application. Throws
+    // cinder::Exception after that shut-down when the window system reported an error.
     static void run(AppBasic& app, VideoScope& video);
 
     // Hands one window-system event to the application: native handlers, then registered
@@ -37,6 +39,10 @@ struct AppRunner {
 
     static std::function<void(AppBasic&)>& frameObserver();
     static AppBasic::LaunchHandler& launchHandler();
+    // The signal that ended the last run (0: none), for the launch's clean-up.
+    static int& launchSignal();
+    // The class name of the launch's window: the launch title in lower case.
+    static std::string& windowClass();
 
     // The application's kit fields, for the window session.
     static void setWindow(App& app, SDL_Window* window, void* context) {

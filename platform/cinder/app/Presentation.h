@@ -32,6 +32,9 @@ class Presentation {
     void start(SDL_Window* window, int pictureWidth, int pictureHeight, bool modeSwitched, int samples);
     // Frees the off-screen picture (context still current) and hands drawing back to the window.
     void stop();
+    // The display turned the mode down after all (it only shows when the window maps): from the
+    // next frame on the picture is shown scaled.
+    void takeModeAsRefused() { mModeSwitched = false; }
 
     // Before the draw hook: looks at the window's drawable size and full-screen state and binds
     // the window or the off-screen picture for drawing.

@@ -36,6 +36,9 @@ template <typename T> class PcmBufferT {
     // Appends whole frames up to the capacity; returns how many frames were taken.
     uint32_t appendInterleavedData(const T* frames, uint32_t frameCount) {
         const uint32_t taken = std::min(frameCount, mMaxFrames - mData->mSampleCount);
+        // No frames may come with no array at all, which memcpy must not be handed.
+        if (taken == 0)
+            return 0;
         std::memcpy(mData->mData + std::size_t(mData->mSampleCount) * mChannelCount, frames,
                     std::size_t(taken) * mChannelCount * sizeof(T));
         mData->mSampleCount += taken;

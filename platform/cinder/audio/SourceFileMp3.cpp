@@ -1,7 +1,9 @@
 // libmpg123 reads the bytes through our own reader callbacks, so nothing is copied or written out.
-// It only decodes to mono or stereo; other channel counts are mixed from stereo here.
+// It only decodes to mono or stereo; other channel counts are mixed from stereo here. Rates it
+// cannot resample to (above 96 kHz) are decoded at the stream's own rate and converted by SDL.
 #include "audio/SourceFileMp3.h"
 
+#include <SDL.h>
 #include <mpg123.h>
 
 #include <algorithm>
@@ -75,6 +77,12 @@ bool isStandardRate(uint32_t rate) {
     return std::find(rates, rates + count, long(rate)) != rates + count;
 }
 
+std::string formatAsked(uint32_t rate, uint16_t channels) {
+    if (rate == 0)
+        return "";
+    return " as 16-bit " + std::string(channels == 1 ? "mono" : "stereo") + " at " + std::to_string(rate) + " Hz";
+}
+
 class Mpg123Stream {
   public:
     Mpg123Stream(const DataSource& data, uint32_t rate, uint16_t channels) : mReader{static_cast<const unsigned char*>(data.getData()), data.getDataSize()} {
@@ -85,10 +93,19 @@ class Mpg123Stream {
             throw IoExc(std::string("MP3 decoder could not be made: ") + mpg123_plain_strerror(error));
         mpg123_param(mHandle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
         if (rate != 0) {
+            // libmpg123 resamples only up to 96 kHz; past that it decodes at the stream's own
+            // rate and the loader converts.
+            const int layout = channels == 1 ? MPG123_MONO : MPG123_STEREO;
             mpg123_format_none(mHandle);
-            if (!isStandardRate(rate))
-                mpg123_param(mHandle, MPG123_FORCE_RATE, long(rate), 0);
-            mpg123_format(mHandle, long(rate), channels == 1 ? MPG123_MONO : MPG123_STEREO, MPG123_ENC_SIGNED_16);
+            if (isStandardRate(rate) || mpg123_param(mHandle, MPG123_FORCE_RATE, long(rate), 0) == MPG123_OK) {
+                mpg123_format(mHandle, long(rate), layout, MPG123_ENC_SIGNED_16);
+            } else {
+                const long* rates = nullptr;
+                size_t count = 0;
+                mpg123_rates(&rates, &count);
+                for (size_t i = 0; i < count; ++i)
+                    mpg123_format(mHandle, rates[i], layout, MPG123_ENC_SIGNED_16);
+            }
         }
         if (mpg123_replace_reader_handle(mHandle, readMemory, seekMemory, nullptr) != MPG123_OK ||
             mpg123_open_handle(mHandle, &mReader) != MPG123_OK) {
@@ -102,7 +119,7 @@ class Mpg123Stream {
             const std::string why = mpg123_strerror(mHandle);
             mpg123_close(mHandle);
             mpg123_delete(mHandle);
-            throw IoExceptionFailedLoad("MP3 data has no audio frame: " + why);
+            throw IoExceptionFailedLoad("MP3 data gives no audio frame" + formatAsked(rate, channels) + ": " + why);
         }
         mRate = uint32_t(sourceRate);
         mChannels = uint16_t(sourceChannels);
@@ -128,24 +145,47 @@ class Mpg123Stream {
 class Mp3Loader : public Loader {
   public:
     Mp3Loader(const DataSource& data, uint32_t rate, uint16_t channels)
-        : mStream(data, rate, channels), mOutChannels(channels) {
-        if (mStream.rate() != rate)
-            throw IoExc("MP3 decoder cannot resample to " + std::to_string(rate) + " Hz");
+        : mStream(data, rate, channels), mOutRate(rate), mOutChannels(channels) {
+        if (mStream.rate() == rate)
+            return;
+        // SDL's converter keeps the decoded channel layout; mixFrame maps it to the output's.
+        mConverter = SDL_NewAudioStream(AUDIO_S16SYS, uint8_t(mStream.channels()), int(mStream.rate()), AUDIO_S16SYS,
+                                        uint8_t(mStream.channels()), int(rate));
+        if (!mConverter)
+            throw IoExc("MP3 audio cannot be converted from " + std::to_string(mStream.rate()) + " Hz to " +
+                        std::to_string(rate) + " Hz: " + SDL_GetError());
     }
+    ~Mp3Loader() override {
+        if (mConverter)
+            SDL_FreeAudioStream(mConverter);
+    }
+    Mp3Loader(const Mp3Loader&) = delete;
+    Mp3Loader& operator=(const Mp3Loader&) = delete;
 
     uint32_t getMaxPieceFrames() const override {
-        return uint32_t(mpg123_outblock(mStream.handle()) / (sizeof(int16_t) * mStream.channels()));
+        const uint64_t decoded = mpg123_outblock(mStream.handle()) / (sizeof(int16_t) * mStream.channels());
+        if (!mConverter)
+            return uint32_t(decoded);
+        // One MPEG frame's output at the output's rate, as libmpg123 names it where it resamples.
+        return uint32_t((decoded * mOutRate + mStream.rate() - 1) / mStream.rate());
     }
 
     uint32_t loadPiece(int16_t* out, uint32_t maxFrames) override {
-        while (mPendingAt == mPending.size() / mStream.channels() && !mEnded)
-            decodeFrame();
         const uint16_t inChannels = mStream.channels();
-        const std::size_t available = mPending.size() / inChannels - mPendingAt;
-        const uint32_t frames = uint32_t(std::min<std::size_t>(available, maxFrames));
+        const int16_t* from = nullptr;
+        uint32_t frames = 0;
+        if (mConverter) {
+            frames = convertPiece(maxFrames);
+            from = mConverted.data();
+        } else {
+            while (mPendingAt == mPending.size() / inChannels && !mEnded)
+                decodeFrame();
+            frames = uint32_t(std::min<std::size_t>(mPending.size() / inChannels - mPendingAt, maxFrames));
+            from = mPending.data() + mPendingAt * inChannels;
+            mPendingAt += frames;
+        }
         for (uint32_t f = 0; f < frames; ++f)
-            mixFrame(&mPending[(mPendingAt + f) * inChannels], inChannels, out + std::size_t(f) * mOutChannels, mOutChannels);
-        mPendingAt += frames;
+            mixFrame(from + std::size_t(f) * inChannels, inChannels, out + std::size_t(f) * mOutChannels, mOutChannels);
         return frames;
     }
 
@@ -167,11 +207,35 @@ class Mp3Loader : public Loader {
         mEnded = true;
     }
 
+    // Decodes until the converter holds a whole piece, or everything; returns the frames taken.
+    uint32_t convertPiece(uint32_t maxFrames) {
+        const int frameBytes = int(sizeof(int16_t) * mStream.channels());
+        const int wanted = int(maxFrames) * frameBytes;
+        while (!mEnded && SDL_AudioStreamAvailable(mConverter) < wanted) {
+            decodeFrame();
+            if (mEnded) {
+                // The converter holds back the last few frames until told that no more come.
+                if (SDL_AudioStreamFlush(mConverter) != 0)
+                    throw IoExc(std::string("MP3 audio conversion could not be finished: ") + SDL_GetError());
+            } else if (SDL_AudioStreamPut(mConverter, mPending.data(), int(mPending.size() * sizeof(int16_t))) != 0) {
+                throw IoExc(std::string("MP3 audio could not be converted: ") + SDL_GetError());
+            }
+        }
+        mConverted.resize(std::size_t(maxFrames) * mStream.channels());
+        const int got = SDL_AudioStreamGet(mConverter, mConverted.data(), wanted);
+        if (got < 0)
+            throw IoExc(std::string("MP3 audio could not be converted: ") + SDL_GetError());
+        return uint32_t(got / frameBytes);
+    }
+
     Mpg123Stream mStream;
+    uint32_t mOutRate;
     uint16_t mOutChannels;
     std::vector<int16_t> mPending;
     std::size_t mPendingAt = 0;
     bool mEnded = false;
+    SDL_AudioStream* mConverter = nullptr;
+    std::vector<int16_t> mConverted;
 };
 
 } // namespace

@@ -18,6 +18,10 @@ Track::Track(SourceRef source, EngineRef engine) : mSource(std::move(source)), m
     for (auto& buffer : mBuffers)
         buffer.assign(std::size_t(mPieceFrames) * mEngine->getChannelCount(), 0);
     mVoice = mEngine->createVoice([this] { bufferEnded(); });
+    mBlockWriter = std::make_unique<PcmBlockWriter>(mEngine->getChannelCount(), [this](PcmBuffer32fRef block) {
+        std::lock_guard lock(mPcmBufferMutex);
+        mPcmBuffer = std::move(block);
+    });
 }
 
 Track::~Track() {
@@ -101,7 +105,7 @@ void Track::fill() {
             }
             mVoice->submit(buffer.data(), frames);
             if (mIsPcmBuffering.load())
-                appendToPcmBlocks(buffer.data(), frames);
+                mBlockWriter->append(buffer.data(), frames);
             mDecodedFrames.fetch_add(frames);
             index = (index + 1) % kBufferCount;
         }
@@ -110,35 +114,6 @@ void Track::fill() {
         haltVoice();
     }
     mFilling.store(false);
-}
-
-void Track::appendToPcmBlocks(const int16_t* samples, uint32_t frames) {
-    const uint16_t channels = mEngine->getChannelCount();
-    auto beginBlock = [&] {
-        auto fresh = std::make_shared<PcmBuffer32f>(kPcmBlockFrames, channels);
-        std::lock_guard lock(mPcmBufferMutex);
-        if (mCurrentBlock)
-            mPcmBuffer = std::move(mCurrentBlock);
-        mCurrentBlock = std::move(fresh);
-    };
-    // A piece goes into one block whole; only a piece longer than a block is split across blocks.
-    if (!mCurrentBlock || mCurrentBlock->getSampleCount() + frames > kPcmBlockFrames)
-        beginBlock();
-    uint32_t done = 0;
-    while (done < frames) {
-        const uint32_t room = kPcmBlockFrames - mCurrentBlock->getSampleCount();
-        if (room == 0) {
-            beginBlock();
-            continue;
-        }
-        const uint32_t n = std::min(room, frames - done);
-        float* to = mCurrentBlock->end();
-        const int16_t* from = samples + std::size_t(done) * channels;
-        for (std::size_t i = 0; i < std::size_t(n) * channels; ++i)
-            to[i] = pcmSampleToFloat(from[i]);
-        mCurrentBlock->advance(n);
-        done += n;
-    }
 }
 
 } // namespace cinder::audio

@@ -13,18 +13,16 @@
 
 #include "audio/Engine.h"
 #include "audio/Io.h"
+#include "audio/PcmBlockWriter.h"
 #include "audio/PcmBuffer.h"
 
 namespace cinder::audio {
-
-// A 16-bit sample as a block stores it: silence is 0.5, full scale runs from just below 0 to 1.
-inline float pcmSampleToFloat(int16_t sample) { return float((double(sample) / 32767.0 + 1.0) * 0.5); }
 
 class Track {
   public:
     static constexpr uint32_t kBufferCount = 3;
     static constexpr uint32_t kDefaultPieceFrames = 2048;
-    static constexpr uint32_t kPcmBlockFrames = 2500;
+    static constexpr uint32_t kPcmBlockFrames = PcmBlockWriter::kBlockFrames;
 
     // Opens a decoder for the engine's rate and channel count; the track starts stopped.
     Track(SourceRef source, EngineRef engine);
@@ -57,7 +55,6 @@ class Track {
     void fill();
     void bufferEnded();
     void waitForBufferEnd();
-    void appendToPcmBlocks(const int16_t* samples, uint32_t frames);
     void haltVoice();
 
     SourceRef mSource;
@@ -81,7 +78,7 @@ class Track {
 
     std::mutex mPcmBufferMutex;
     PcmBuffer32fRef mPcmBuffer;      // last completed block, under mPcmBufferMutex
-    PcmBuffer32fRef mCurrentBlock;   // the fill thread's alone
+    std::unique_ptr<PcmBlockWriter> mBlockWriter; // the fill thread's alone
 };
 using TrackRef = std::shared_ptr<Track>;
 

@@ -83,16 +83,36 @@ bool handleEvent(const SDL_Event& event) {
     return false;
 }
 
-// Forgets the library's state without touching OpenGL: its textures died with their context.
-void abandonLibrary(Library& lib) {
+// Frees what the back ends hold outside OpenGL: the platform back end's data and its SDL cursors,
+// and the renderer's record of its font texture. The texture itself died with its context (the kit
+// deletes the context before the application's members), and no OpenGL call may be made for it.
+void abandonBackEnds() {
+    ImGuiIO& io = ImGui::GetIO();
+    if (io.BackendPlatformUserData)
+        ImGui_ImplSDL2_Shutdown();
+    // The OpenGL 2 back end's data is a single texture name with a trivial destructor; freeing it
+    // as its IM_DELETE would, minus the glDeleteTextures of its shutdown.
+    if (io.BackendRendererUserData) {
+        ImGui::MemFree(io.BackendRendererUserData);
+        io.BackendRendererUserData = nullptr;
+        io.BackendRendererName = nullptr;
+    }
+}
+
+// Takes the library down; OpenGL objects are freed only while their own context is current.
+void destroyLibrary(Library& lib) {
     if (!lib.context)
         return;
     ImGui::SetCurrentContext(lib.context);
-    ImGuiIO& io = ImGui::GetIO();
-    io.BackendPlatformUserData = nullptr;
-    io.BackendRendererUserData = nullptr;
-    io.BackendPlatformName = nullptr;
-    io.BackendRendererName = nullptr;
+    const ImGuiIO& io = ImGui::GetIO();
+    if (lib.glContext && SDL_GL_GetCurrentContext() == lib.glContext) {
+        if (io.BackendRendererUserData)
+            ImGui_ImplOpenGL2_Shutdown();
+        if (io.BackendPlatformUserData)
+            ImGui_ImplSDL2_Shutdown();
+    } else {
+        abandonBackEnds();
+    }
     ImGui::DestroyContext(lib.context);
     lib.context = nullptr;
     lib.glContext = nullptr;
@@ -106,13 +126,7 @@ void releaseLibrary(Library& lib) {
         lib.app->unregister(lib.handler);
     lib.app = nullptr;
     lib.handler = 0;
-    // The back ends' OpenGL objects can only be freed while their own context is current.
-    if (lib.glContext && SDL_GL_GetCurrentContext() == lib.glContext) {
-        ImGui::SetCurrentContext(lib.context);
-        ImGui_ImplOpenGL2_Shutdown();
-        ImGui_ImplSDL2_Shutdown();
-    }
-    abandonLibrary(lib);
+    destroyLibrary(lib);
     lib.haveMousePos = false;
 }
 
@@ -135,7 +149,8 @@ void setUpLibrary() {
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL2_Init()) {
-        abandonLibrary(lib);
+        lib.glContext = glContext;
+        destroyLibrary(lib);
         throw cinder::Exception("The parameter panel could not be set up for OpenGL");
     }
     lib.glContext = glContext;

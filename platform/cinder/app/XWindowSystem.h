@@ -1,0 +1,36 @@
+// What the kit asks of X11 itself, where SDL has no call for it: the window's class, and X errors
+// that end the run instead of the process.
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace cinder::app {
+
+// Names the window's class (WM_CLASS instance and class), by which desktops group a program's
+// windows under its icon. Does nothing unless the window is an X11 one; call it before the window
+// is shown, when window managers read it.
+void setXWindowClass(SDL_Window* window, const std::string& name);
+
+// Destroys the window and waits for the X server's answers, so that an error it raises (another
+// client destroyed the window first) reaches XErrorTrap rather than the handler SDL puts back when
+// the video system quits.
+void destroyWindowAndSync(SDL_Window* window);
+
+// SDL's own X error handler answers an error by sending display-mode requests from inside the
+// error callback; when the error was raised inside another Xlib call (Mesa's XSync after the window
+// was destroyed by another client) that deadlocks on Xlib's lock, and Xlib's default handler
+// behind it would end the process with the display left switched. This handler only records the
+// first error: the loop then ends and the kit shuts down as on any other way out.
+struct XErrorTrap {
+    // Takes over X errors when the video system runs on X11; SDL puts back the handler it found
+    // when the video system quits. Forgets any earlier error.
+    static void install();
+    static bool raised();
+    // The first error in one line ("X error BadWindow (invalid Window parameter) in request
+    // X_GetGeometry"); empty when none. Asks the display: call it while the video system runs.
+    static std::string describe();
+};
+
+} // namespace cinder::app
