@@ -12,6 +12,7 @@
 
 #include "../Exception.h"
 #include "../gl/Fbo.h"
+#include "../gl/StateScope.h"
 
 namespace cinder::app {
 
@@ -70,42 +71,11 @@ const Calls& calls() {
 
 // Clears and blits obey the scissor test and clears the colour mask; the application may leave
 // either set. Both are put back as they were.
-class ClearStateScope {
-  public:
-    ClearStateScope() {
-        mScissor = glIsEnabled(GL_SCISSOR_TEST);
-        glGetIntegerv(GL_SCISSOR_BOX, mBox);
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, mClearColor);
-        glGetDoublev(GL_DEPTH_CLEAR_VALUE, &mClearDepth);
-        glGetBooleanv(GL_COLOR_WRITEMASK, mMask);
-        glGetBooleanv(GL_DEPTH_WRITEMASK, &mDepthMask);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDepthMask(GL_TRUE);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClearDepth(1.0);
-        glDisable(GL_SCISSOR_TEST);
-    }
-    ~ClearStateScope() {
-        glScissor(mBox[0], mBox[1], mBox[2], mBox[3]);
-        if (mScissor)
-            glEnable(GL_SCISSOR_TEST);
-        else
-            glDisable(GL_SCISSOR_TEST);
-        glClearColor(mClearColor[0], mClearColor[1], mClearColor[2], mClearColor[3]);
-        glClearDepth(mClearDepth);
-        glColorMask(mMask[0], mMask[1], mMask[2], mMask[3]);
-        glDepthMask(mDepthMask);
-    }
-    ClearStateScope(const ClearStateScope&) = delete;
-    ClearStateScope& operator=(const ClearStateScope&) = delete;
-
-  private:
-    GLboolean mScissor = GL_FALSE;
-    GLint mBox[4] = {};
-    GLfloat mClearColor[4] = {};
-    GLdouble mClearDepth = 1.0;
-    GLboolean mMask[4] = {};
-    GLboolean mDepthMask = GL_TRUE;
+struct ClearStateScope {
+    gl::EnableScope noScissor{GL_SCISSOR_TEST, false};
+    gl::ScissorBoxScope keepBox;
+    gl::ClearValuesScope opaqueBlack{ColorA(0.0f, 0.0f, 0.0f, 1.0f), 1.0};
+    gl::WriteMaskScope allChannels;
 };
 
 // Clears one rectangle of the bound draw frame buffer (GL rows, from the bottom) to black.
@@ -194,16 +164,16 @@ void Presentation::createTargets() {
 
     // The picture ends up in a texture, which show() draws into the window: a blit cannot write a
     // multisampled window.
-    GLint previousTexture = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
-    glGenTextures(1, &mPictureTexture);
-    glBindTexture(GL_TEXTURE_2D, mPictureTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(colorFormat), mWidth, mHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, GLuint(previousTexture));
+    {
+        gl::TextureBindingScope keepBinding(GL_TEXTURE_2D);
+        glGenTextures(1, &mPictureTexture);
+        glBindTexture(GL_TEXTURE_2D, mPictureTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(colorFormat), mWidth, mHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
 
     gl.genFramebuffers(1, &mDrawFramebuffer);
     gl.bindFramebuffer(GL_FRAMEBUFFER, mDrawFramebuffer);

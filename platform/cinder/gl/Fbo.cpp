@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "StateScope.h"
+
 namespace cinder::gl {
 
 namespace {
@@ -45,32 +47,17 @@ GLenum glCheckFramebufferStatusEXT(GLenum target) { return framebufferCalls().st
 
 } // namespace
 
+void bindFramebufferName(GLuint id) { glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, id); }
+
 struct Fbo::Obj {
-    GLuint id = 0;
+    ContextName<glDeleteFramebuffersEXT> name;
     int width = 0, height = 0;
     Texture color;
     Texture depth;
     Texture copy;
-    // As for textures: delete the name only in the context that made it.
-    SDL_GLContext context = SDL_GL_GetCurrentContext();
-
-    ~Obj() {
-        if (id && context && SDL_GL_GetCurrentContext() == context)
-            glDeleteFramebuffersEXT(1, &id);
-    }
 };
 
 namespace {
-
-// Keeps the caller's frame buffer binding across an operation on another buffer.
-class FramebufferBindingScope {
-  public:
-    FramebufferBindingScope() { glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &mPrevious); }
-    ~FramebufferBindingScope() { glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, GLuint(mPrevious)); }
-
-  private:
-    GLint mPrevious = 0;
-};
 
 const char* statusName(GLenum status) {
     switch (status) {
@@ -99,8 +86,8 @@ Fbo::Fbo(int width, int height, bool alpha, bool color, bool depth) {
     // Flush errors left by earlier calls so that only this buffer's own creation is judged below.
     for (int k = 0; k < 32 && glGetError() != GL_NO_ERROR; ++k) {
     }
-    glGenFramebuffersEXT(1, &obj->id);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, obj->id);
+    glGenFramebuffersEXT(1, &obj->name.id);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, obj->name.id);
 
     if (color) {
         Texture::Format format;
@@ -129,36 +116,30 @@ Fbo::Fbo(int width, int height, bool alpha, bool color, bool depth) {
         throw FboExceptionInvalidSpecification(text);
     }
 
-    GLfloat clearColor[4];
-    GLfloat clearDepth = 1.0f;
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
-    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClearDepth(1.0);
-    glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0));
-    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
-    glClearDepth(clearDepth);
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    if (scissor)
-        glEnable(GL_SCISSOR_TEST);
-
+    {
+        ClearValuesScope transparentBlack(ColorA(0.0f, 0.0f, 0.0f, 0.0f), 1.0);
+        ViewportScope whole(0, 0, width, height);
+        EnableScope noScissor(GL_SCISSOR_TEST, false);
+        glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+    }
     mObj = std::move(obj);
 }
 
 int Fbo::getWidth() const { return mObj ? mObj->width : 0; }
 int Fbo::getHeight() const { return mObj ? mObj->height : 0; }
-GLuint Fbo::getId() const { return mObj ? mObj->id : 0; }
+GLuint Fbo::getId() const { return mObj ? mObj->name.id : 0; }
 
-Texture& Fbo::getTexture(int) { return mObj->color; }
-Texture& Fbo::getDepthTexture() { return mObj->depth; }
+Fbo::Obj& Fbo::obj(const char* what) const {
+    if (!mObj)
+        throw FboException(std::string("An empty frame buffer has no ") + what);
+    return *mObj;
+}
+
+Texture& Fbo::getTexture(int) { return obj("colour texture").color; }
+Texture& Fbo::getDepthTexture() { return obj("depth texture").depth; }
 
 Texture& Fbo::copyTexture() {
-    Obj& obj = *mObj;
+    Obj& obj = this->obj("picture to copy");
     if (!obj.color)
         throw FboException("A frame buffer without colour has no picture to copy");
     if (!obj.copy) {
@@ -167,17 +148,15 @@ Texture& Fbo::copyTexture() {
         format.dataFormat = format.internalFormat == GL_RGB8 ? GL_RGB : GL_RGBA;
         obj.copy = Texture(obj.width, obj.height, format);
     }
-    FramebufferBindingScope keepBinding;
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, obj.id);
-    GLint previousTexture = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
+    FramebufferBindingScope keepFramebuffer;
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, obj.name.id);
+    TextureBindingScope keepTexture(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, obj.copy.getId());
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, obj.width, obj.height);
-    glBindTexture(GL_TEXTURE_2D, GLuint(previousTexture));
     return obj.copy;
 }
 
-void Fbo::bindFramebuffer() { glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, mObj->id); }
+void Fbo::bindFramebuffer() { glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, obj("frame buffer to bind").name.id); }
 void Fbo::unbindFramebuffer() { glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, windowFramebuffer()); }
 
 namespace {

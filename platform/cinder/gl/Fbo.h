@@ -20,6 +20,8 @@ class FboExceptionInvalidSpecification : public FboException {
     using FboException::FboException;
 };
 
+// An empty frame buffer answers 0 for its size and id; every other member throws FboException
+// without a graphics call.
 class Fbo {
   public:
     // An empty frame buffer: holds nothing and makes no graphics call.
@@ -48,6 +50,7 @@ class Fbo {
 
   private:
     struct Obj;
+    Obj& obj(const char* what) const;
     std::shared_ptr<Obj> mObj;
 };
 

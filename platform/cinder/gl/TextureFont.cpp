@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "StateScope.h"
+
 namespace cinder::gl {
 
 std::u32string decodeUtf8(const std::string& utf8) {
@@ -107,10 +109,8 @@ TextureFontRef TextureFont::create(const Font& font, const Format& format, const
         result->mGlyphs.emplace(c, glyph);
     }
 
-    GLint previousAlignment = 4, previousTexture = 0;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    TextureBindingScope keepBinding(GL_TEXTURE_2D);
+    UnpackAlignmentScope byteRows(1);
     for (const std::vector<unsigned char>& page : pixels) {
         Texture::Format texFormat;
         texFormat.internalFormat = GL_ALPHA8;
@@ -120,8 +120,6 @@ TextureFontRef TextureFont::create(const Font& font, const Format& format, const
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pageWidth, pageHeight, GL_ALPHA, GL_UNSIGNED_BYTE, page.data());
         result->mPages.push_back(texture);
     }
-    glBindTexture(GL_TEXTURE_2D, GLuint(previousTexture));
-    glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
     return result;
 }
 
@@ -167,10 +165,8 @@ void TextureFont::drawString(const std::string& str, const Vec2f& baseline, cons
     const std::vector<GlyphQuad> quads = layout(str, baseline, options);
     if (quads.empty())
         return;
-    GLint previousTexture = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
-    const GLboolean textureWasEnabled = glIsEnabled(GL_TEXTURE_2D);
-    glEnable(GL_TEXTURE_2D);
+    TextureBindingScope keepBinding(GL_TEXTURE_2D);
+    EnableScope texturing(GL_TEXTURE_2D, true);
     for (int page = 0; page < getNumPages(); ++page) {
         bool bound = false;
         for (const GlyphQuad& q : quads) {
@@ -193,9 +189,6 @@ void TextureFont::drawString(const std::string& str, const Vec2f& baseline, cons
         if (bound)
             glEnd();
     }
-    glBindTexture(GL_TEXTURE_2D, GLuint(previousTexture));
-    if (!textureWasEnabled)
-        glDisable(GL_TEXTURE_2D);
 }
 
 } // namespace cinder::gl

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "StateScope.h"
 #include "Texture.h"
 
 namespace cinder::gl {
@@ -89,31 +90,17 @@ void drawSolidCircle(const Vec2f& center, float radius, int numSegments) {
 
 void draw(const Texture& texture, const Rectf& rect) {
     const GLenum target = texture.getTarget();
-    const GLenum bindingQuery = target == GL_TEXTURE_2D ? GL_TEXTURE_BINDING_2D : GL_TEXTURE_BINDING_RECTANGLE;
-    GLint previousBinding = 0;
-    glGetIntegerv(bindingQuery, &previousBinding);
-    const GLboolean targetWasEnabled = glIsEnabled(target);
-    const GLboolean vertexArrayWasEnabled = glIsEnabled(GL_VERTEX_ARRAY);
-    const GLboolean texCoordArrayWasEnabled = glIsEnabled(GL_TEXTURE_COORD_ARRAY);
-
-    glEnable(target);
+    EnableScope enableTarget(target, true);
+    TextureBindingScope keepBinding(target);
     glBindTexture(target, texture.getId());
 
     const GLfloat vertices[8] = {rect.x2, rect.y1, rect.x1, rect.y1, rect.x2, rect.y2, rect.x1, rect.y2};
     const GLfloat texCoords[8] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
-    glEnableClientState(GL_VERTEX_ARRAY);
+    ClientStateScope vertexArray(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, vertices);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    ClientStateScope texCoordArray(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-
-    if (!vertexArrayWasEnabled)
-        glDisableClientState(GL_VERTEX_ARRAY);
-    if (!texCoordArrayWasEnabled)
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glBindTexture(target, GLuint(previousBinding));
-    if (!targetWasEnabled)
-        glDisable(target);
 }
 
 AxisAngle quaternionAxisAngle(const Quatf& q) {

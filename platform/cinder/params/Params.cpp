@@ -14,6 +14,7 @@
 #include "../Exception.h"
 #include "../app/App.h"
 #include "../app/Presentation.h"
+#include "../gl/StateScope.h"
 
 namespace cinder::params {
 
@@ -239,8 +240,8 @@ void InterfaceGl::draw() {
     if (!lib.context || lib.bars.empty() || SDL_GL_GetCurrentContext() != lib.glContext)
         return;
     ImGui::SetCurrentContext(lib.context);
-    GLfloat currentColor[4];
-    glGetFloatv(GL_CURRENT_COLOR, currentColor);
+    // Later drawing expects the colour it set.
+    gl::CurrentColorScope keepColor;
 
     ImGui_ImplOpenGL2_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -276,8 +277,6 @@ void InterfaceGl::draw() {
     }
     ImGui::Render();
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
-    // The colour array leaves the current colour undefined; later drawing expects the one it set.
-    glColor4fv(currentColor);
 }
 
 } // namespace cinder::params
