@@ -1,7 +1,9 @@
 // The drawing operations against a real OpenGL context: matrices, frame buffer, textures, discs.
 #include <cmath>
+#include <functional>
 
 #include "gl/Fbo.h"
+#include "gl/StateScope.h"
 #include "gl/Texture.h"
 #include "gl/gl.h"
 #include "gl_context_fixture.h"
@@ -178,6 +180,163 @@ TEST_F(GlFboTest, IncompleteBufferThrowsAndKeepsTheBinding) {
         EXPECT_EQ(GLuint(bound), good.getId());
         gl::Fbo::unbindFramebuffer();
     }
+}
+
+TEST_F(GlFboTest, EmptyBufferAnswersZeroForItsSizeAndThrowsForTheRest) {
+    gl::Fbo empty;
+    EXPECT_FALSE(empty);
+    EXPECT_EQ(empty.getWidth(), 0);
+    EXPECT_EQ(empty.getHeight(), 0);
+    EXPECT_EQ(empty.getId(), 0u);
+    struct Case {
+        const char* name;
+        void (*call)(gl::Fbo&);
+    };
+    const Case cases[] = {
+        {"getTexture", [](gl::Fbo& f) { f.getTexture(); }},
+        {"getDepthTexture", [](gl::Fbo& f) { f.getDepthTexture(); }},
+        {"copyTexture", [](gl::Fbo& f) { f.copyTexture(); }},
+        {"bindFramebuffer", [](gl::Fbo& f) { f.bindFramebuffer(); }},
+    };
+    gl::Fbo bound(8, 8, true, true, true);
+    for (const Case& c : cases) {
+        bound.bindFramebuffer();
+        EXPECT_THROW(c.call(empty), gl::FboException) << c.name;
+        GLint binding = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &binding);
+        EXPECT_EQ(GLuint(binding), bound.getId()) << c.name << " made a graphics call";
+    }
+    gl::Fbo::unbindFramebuffer();
+}
+
+// What each guard keeps: the caller's value goes in, the guard's body changes it, and the caller's
+// value must be read back after the guard, also when the body leaves by an exception.
+using GlStateScopeTest = GlContextTest;
+
+TEST_F(GlStateScopeTest, EachGuardPutsBackWhatItFound) {
+    GLuint textures[2] = {};
+    glGenTextures(2, textures);
+    struct Case {
+        const char* name;
+        std::function<void()> setCaller;
+        std::function<void()> guardedChange; // makes the guard, changes its state, throws
+        std::function<bool()> callerKept;
+    };
+    auto getInt = [](GLenum what) {
+        GLint v = 0;
+        glGetIntegerv(what, &v);
+        return v;
+    };
+    const Case cases[] = {
+        {"texture binding", [&] { glBindTexture(GL_TEXTURE_2D, textures[0]); },
+         [&] {
+             gl::TextureBindingScope keep(GL_TEXTURE_2D);
+             glBindTexture(GL_TEXTURE_2D, textures[1]);
+             throw 1;
+         },
+         [&] { return GLuint(getInt(GL_TEXTURE_BINDING_2D)) == textures[0]; }},
+        {"enabled capability switched off", [] { glEnable(GL_SCISSOR_TEST); },
+         [] {
+             gl::EnableScope off(GL_SCISSOR_TEST, false);
+             if (glIsEnabled(GL_SCISSOR_TEST))
+                 return;
+             throw 1;
+         },
+         [] { return glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE; }},
+        // Clearing a rectangle switches the scissor test on inside the guard.
+        {"disabled capability switched on inside", [] { glDisable(GL_SCISSOR_TEST); },
+         [] {
+             gl::EnableScope off(GL_SCISSOR_TEST, false);
+             glEnable(GL_SCISSOR_TEST);
+             throw 1;
+         },
+         [] { return glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE; }},
+        {"client array that was off", [] { glDisableClientState(GL_VERTEX_ARRAY); },
+         [] {
+             gl::ClientStateScope on(GL_VERTEX_ARRAY);
+             if (!glIsEnabled(GL_VERTEX_ARRAY))
+                 return;
+             throw 1;
+         },
+         [] { return glIsEnabled(GL_VERTEX_ARRAY) == GL_FALSE; }},
+        {"client array that was on", [] { glEnableClientState(GL_VERTEX_ARRAY); },
+         [] {
+             gl::ClientStateScope on(GL_VERTEX_ARRAY);
+             throw 1;
+         },
+         [] { return glIsEnabled(GL_VERTEX_ARRAY) == GL_TRUE; }},
+        {"unpack alignment", [] { glPixelStorei(GL_UNPACK_ALIGNMENT, 8); },
+         [&] {
+             gl::UnpackAlignmentScope rows(1);
+             if (getInt(GL_UNPACK_ALIGNMENT) != 1)
+                 return;
+             throw 1;
+         },
+         [&] { return getInt(GL_UNPACK_ALIGNMENT) == 8; }},
+        {"clear values", [] {
+             glClearColor(0.2f, 0.3f, 0.4f, 0.5f);
+             glClearDepth(0.25);
+         },
+         [] {
+             gl::ClearValuesScope black(cinder::ColorA(0.0f, 0.0f, 0.0f, 1.0f), 1.0);
+             throw 1;
+         },
+         [] {
+             GLfloat c[4];
+             GLdouble d = 0.0;
+             glGetFloatv(GL_COLOR_CLEAR_VALUE, c);
+             glGetDoublev(GL_DEPTH_CLEAR_VALUE, &d);
+             return c[0] == 0.2f && c[1] == 0.3f && c[2] == 0.4f && c[3] == 0.5f && d == 0.25;
+         }},
+        {"write masks", [] {
+             glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_FALSE);
+             glDepthMask(GL_FALSE);
+         },
+         [] {
+             gl::WriteMaskScope all;
+             throw 1;
+         },
+         [] {
+             GLboolean c[4], d = GL_TRUE;
+             glGetBooleanv(GL_COLOR_WRITEMASK, c);
+             glGetBooleanv(GL_DEPTH_WRITEMASK, &d);
+             return c[0] && !c[1] && c[2] && !c[3] && !d;
+         }},
+        {"viewport and scissor box", [] {
+             glViewport(1, 2, 30, 40);
+             glScissor(3, 4, 50, 60);
+         },
+         [] {
+             gl::ViewportScope whole(0, 0, 8, 8);
+             gl::ScissorBoxScope box;
+             glScissor(0, 0, 1, 1);
+             throw 1;
+         },
+         [&] {
+             GLint v[4], b[4];
+             glGetIntegerv(GL_VIEWPORT, v);
+             glGetIntegerv(GL_SCISSOR_BOX, b);
+             return v[0] == 1 && v[1] == 2 && v[2] == 30 && v[3] == 40 && b[0] == 3 && b[1] == 4 && b[2] == 50 &&
+                    b[3] == 60;
+         }},
+        {"current colour", [] { glColor4f(0.5f, 0.25f, 0.75f, 1.0f); },
+         [] {
+             gl::CurrentColorScope keep;
+             glColor4f(1.0f, 1.0f, 1.0f, 0.0f);
+             throw 1;
+         },
+         [] {
+             GLfloat c[4];
+             glGetFloatv(GL_CURRENT_COLOR, c);
+             return c[0] == 0.5f && c[1] == 0.25f && c[2] == 0.75f && c[3] == 1.0f;
+         }},
+    };
+    for (const Case& c : cases) {
+        c.setCaller();
+        EXPECT_THROW(c.guardedChange(), int) << c.name << ": the guard did not set its state";
+        EXPECT_TRUE(c.callerKept()) << c.name;
+    }
+    glDeleteTextures(2, textures);
 }
 
 // Draws the kit's frame into a w x h buffer: origin top-left, y down.

@@ -9,29 +9,33 @@
 
 namespace cinder::gl {
 
+// A guard is neither copied nor moved: each restores exactly once, where it was made.
+class Pinned {
+  protected:
+    Pinned() = default;
+    Pinned(const Pinned&) = delete;
+    Pinned& operator=(const Pinned&) = delete;
+};
+
 // Binds the window's frame buffer or another one; the frame-buffer entry points are the driver's.
 void bindFramebufferName(GLuint id);
 
-class FramebufferBindingScope {
+class FramebufferBindingScope : Pinned {
   public:
     FramebufferBindingScope() { glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &mPrevious); }
     ~FramebufferBindingScope() { bindFramebufferName(GLuint(mPrevious)); }
-    FramebufferBindingScope(const FramebufferBindingScope&) = delete;
-    FramebufferBindingScope& operator=(const FramebufferBindingScope&) = delete;
 
   private:
     GLint mPrevious = 0;
 };
 
 // The texture bound to a 2D or rectangle target.
-class TextureBindingScope {
+class TextureBindingScope : Pinned {
   public:
     explicit TextureBindingScope(GLenum target) : mTarget(target) {
         glGetIntegerv(target == GL_TEXTURE_2D ? GL_TEXTURE_BINDING_2D : GL_TEXTURE_BINDING_RECTANGLE, &mPrevious);
     }
     ~TextureBindingScope() { glBindTexture(mTarget, GLuint(mPrevious)); }
-    TextureBindingScope(const TextureBindingScope&) = delete;
-    TextureBindingScope& operator=(const TextureBindingScope&) = delete;
 
   private:
     GLenum mTarget;
@@ -39,7 +43,7 @@ class TextureBindingScope {
 };
 
 // A capability switched to `on` for the scope. It is put back whatever happened to it inside.
-class EnableScope {
+class EnableScope : Pinned {
   public:
     EnableScope(GLenum capability, bool on) : mCapability(capability), mWas(glIsEnabled(capability)) {
         if (on)
@@ -53,8 +57,6 @@ class EnableScope {
         else
             glDisable(mCapability);
     }
-    EnableScope(const EnableScope&) = delete;
-    EnableScope& operator=(const EnableScope&) = delete;
 
   private:
     GLenum mCapability;
@@ -62,62 +64,54 @@ class EnableScope {
 };
 
 // A client array switched on for the scope; one that was off is switched off again.
-class ClientStateScope {
+class ClientStateScope : Pinned {
   public:
     explicit ClientStateScope(GLenum array) : mArray(array), mWas(glIsEnabled(array)) { glEnableClientState(array); }
     ~ClientStateScope() {
         if (!mWas)
             glDisableClientState(mArray);
     }
-    ClientStateScope(const ClientStateScope&) = delete;
-    ClientStateScope& operator=(const ClientStateScope&) = delete;
 
   private:
     GLenum mArray;
     GLboolean mWas;
 };
 
-class UnpackAlignmentScope {
+class UnpackAlignmentScope : Pinned {
   public:
     explicit UnpackAlignmentScope(GLint alignment) {
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &mPrevious);
         glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     }
     ~UnpackAlignmentScope() { glPixelStorei(GL_UNPACK_ALIGNMENT, mPrevious); }
-    UnpackAlignmentScope(const UnpackAlignmentScope&) = delete;
-    UnpackAlignmentScope& operator=(const UnpackAlignmentScope&) = delete;
 
   private:
     GLint mPrevious = 4;
 };
 
-class ViewportScope {
+class ViewportScope : Pinned {
   public:
     ViewportScope(GLint x, GLint y, GLsizei width, GLsizei height) {
         glGetIntegerv(GL_VIEWPORT, mPrevious);
         glViewport(x, y, width, height);
     }
     ~ViewportScope() { glViewport(mPrevious[0], mPrevious[1], mPrevious[2], mPrevious[3]); }
-    ViewportScope(const ViewportScope&) = delete;
-    ViewportScope& operator=(const ViewportScope&) = delete;
 
   private:
     GLint mPrevious[4] = {};
 };
 
-class ScissorBoxScope {
+class ScissorBoxScope : Pinned {
   public:
     ScissorBoxScope() { glGetIntegerv(GL_SCISSOR_BOX, mPrevious); }
     ~ScissorBoxScope() { glScissor(mPrevious[0], mPrevious[1], mPrevious[2], mPrevious[3]); }
-    ScissorBoxScope(const ScissorBoxScope&) = delete;
-    ScissorBoxScope& operator=(const ScissorBoxScope&) = delete;
 
   private:
     GLint mPrevious[4] = {};
 };
 
 // The values glClear writes.
-class ClearValuesScope {
+class ClearValuesScope : Pinned {
   public:
     ClearValuesScope(const ColorA& color, GLdouble depth) {
         glGetFloatv(GL_COLOR_CLEAR_VALUE, mColor);
@@ -129,8 +123,6 @@ class ClearValuesScope {
         glClearColor(mColor[0], mColor[1], mColor[2], mColor[3]);
         glClearDepth(mDepth);
     }
-    ClearValuesScope(const ClearValuesScope&) = delete;
-    ClearValuesScope& operator=(const ClearValuesScope&) = delete;
 
   private:
     GLfloat mColor[4] = {};
@@ -138,7 +130,7 @@ class ClearValuesScope {
 };
 
 // Colour and depth writes all switched on: a clear or blit then reaches every channel.
-class WriteMaskScope {
+class WriteMaskScope : Pinned {
   public:
     WriteMaskScope() {
         glGetBooleanv(GL_COLOR_WRITEMASK, mColor);
@@ -150,8 +142,6 @@ class WriteMaskScope {
         glColorMask(mColor[0], mColor[1], mColor[2], mColor[3]);
         glDepthMask(mDepth);
     }
-    WriteMaskScope(const WriteMaskScope&) = delete;
-    WriteMaskScope& operator=(const WriteMaskScope&) = delete;
 
   private:
     GLboolean mColor[4] = {};
@@ -159,12 +149,10 @@ class WriteMaskScope {
 };
 
 // The current colour, which drawing from a colour array leaves undefined.
-class CurrentColorScope {
+class CurrentColorScope : Pinned {
   public:
     CurrentColorScope() { glGetFloatv(GL_CURRENT_COLOR, mPrevious); }
     ~CurrentColorScope() { glColor4fv(mPrevious); }
-    CurrentColorScope(const CurrentColorScope&) = delete;
-    CurrentColorScope& operator=(const CurrentColorScope&) = delete;
 
   private:
     GLfloat mPrevious[4] = {};
@@ -174,15 +162,13 @@ class CurrentColorScope {
 // context may have given the same name to one of its own objects, and an object outliving its
 // context died with it. So the name is deleted only while that context is current.
 template <void (*Delete)(GLsizei, const GLuint*)>
-class ContextName {
+class ContextName : Pinned {
   public:
     ContextName() = default;
     ~ContextName() {
         if (id && mContext && SDL_GL_GetCurrentContext() == mContext)
             Delete(1, &id);
     }
-    ContextName(const ContextName&) = delete;
-    ContextName& operator=(const ContextName&) = delete;
 
     GLuint id = 0;
 
