@@ -69,7 +69,13 @@ launch() { # launch <name> <width> <height> <keys...>
   if [ -z "$dw" ]; then
     fail "$name: no window titled \"$demo\" ($(cat "$log"))"; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; return
   fi
-  sleep 1
+  # The window exists hidden while the demo sets up (long in a sanitizer build); keys reach it
+  # only once it is shown.
+  local _shown
+  for _shown in $(seq 1 240); do
+    xwininfo -id "$dw" 2>/dev/null | grep -q "Map State: IsViewable" && break
+    sleep 0.25
+  done
   local size
   size="$(xwininfo -id "$dw" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}')"
   [ "$size" = "${w}x${h}" ] || fail "$name: demo window is $size, expected ${w}x${h}"
