@@ -9,5 +9,7 @@ foreach(way close SIGINT SIGTERM SIGHUP SIGQUIT windowclose)
   sunmaze_display_test(NAME e2e.demo_ends_on_${way} SIZE 1920x1080 WM
                        COMMAND bash ${DEMO_E2E_DIR}/demo_ways_out.sh $<TARGET_FILE:sunmaze> ${way})
 endforeach()
+# The waiting loop's main thread may want the processor at most half as long as a never-waiting
+# loop's, frames paced the same.
 sunmaze_display_test(NAME e2e.demo_idle_between_frames SIZE 1920x1080 WM
-                     COMMAND bash ${DEMO_E2E_DIR}/demo_idle.sh $<TARGET_FILE:sunmaze> 0.6)
+                     COMMAND bash ${DEMO_E2E_DIR}/demo_idle.sh $<TARGET_FILE:sunmaze> 0.5)

@@ -374,7 +374,13 @@ void AppRunner::run(AppBasic& app, VideoScope& video) {
     // The pace is read once: a frame rate set later (from setup, say) changes nothing here.
     const float frameRate = app.mSettings.getFrameRate();
     app.mFrameRate = frameRate;
-    FramePacer pacer(frameRate > 0.0f ? 1.0 / double(frameRate) : 0.0);
+    // Two switches for the test that measures the loop's sleep between frames: a slower pace
+    // (SUNMAZE_LOOP_FRAME_RATE), so that a slow build's frames leave time to sleep through, and a
+    // loop that never sleeps (SUNMAZE_LOOP_NEVER_WAITS) to compare with, frames paced the same.
+    const char* testRate = SDL_getenv("SUNMAZE_LOOP_FRAME_RATE");
+    const double pace = testRate ? SDL_atof(testRate) : double(frameRate);
+    FramePacer pacer(pace > 0.0 ? 1.0 / pace : 0.0);
+    const bool neverWait = SDL_getenv("SUNMAZE_LOOP_NEVER_WAITS") != nullptr;
 
     app.setup();
     sendResize(app);
@@ -400,7 +406,7 @@ void AppRunner::run(AppBasic& app, VideoScope& video) {
             if (const auto& observer = frameObserver())
                 observer(app);
             SDL_GL_SwapWindow(session.window());
-        } else if (!app.isQuitRequested()) {
+        } else if (!app.isQuitRequested() && !neverWait) {
             waitForFrameOrEvent(app, pacer.waitSeconds(now));
             quitOnStopRequest(app);
         }
