@@ -33,6 +33,9 @@ start() {
     xwininfo -id "$wid" 2>/dev/null | grep -q "IsViewable" && break
     sleep 0.1
   done
+  # Keys reach the launcher only once it has the focus, which the window manager gives
+  # asynchronously (late on a busy machine).
+  timeout 20 xdotool windowactivate --sync "$wid" 2>/dev/null || true
   sleep 0.3
 }
 
