@@ -18,7 +18,7 @@
 #include <kiss_fftr.h>
 
 #include "Kiss.h"
-#include "KissTestAccess.h"
+#include "kiss_test_access.h"
 
 namespace {
 

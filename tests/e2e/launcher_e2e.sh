@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The built program from the launcher on: its title, the three ways to leave it, and the demo
 # window it opens at the chosen size. Runs on a display with a window manager.
-#   launcher-e2e.sh <sunmaze> <case>...
+#   launcher_e2e.sh <sunmaze> <case>...
 # Cases: leave-escape, leave-cancel, leave-close, class, start-enter, start-row=<row>:<width>x<height>
 set -uo pipefail
 sunmaze="$1"; shift

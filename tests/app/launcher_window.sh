@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The launcher as a real window (FLTK under a window manager), driven with xdotool. Each case
 # starts the launcher-only program, plays the user and compares how the dialog ended.
-#   launcher-window.sh <launcher_probe>
+#   launcher_window.sh <launcher_probe>
 set -uo pipefail
 probe="$1"
 title="Sunmaze - burning flames / smoky cinders"
