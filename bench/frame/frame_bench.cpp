@@ -1,11 +1,13 @@
 // Frame times of the real demo against a bare loop that makes only the OpenGL calls of one frame.
 //
-//   frame_bench demo|bare|both WIDTHxHEIGHT FRAMES [--glibc-trim | ROUNDS]
+//   frame_bench demo|bare|both|present WIDTHxHEIGHT FRAMES [--glibc-trim | ROUNDS]
 //
 // Prints "<mode> <W>x<H> median_ms p95_ms frames samples" per mode. "both" runs the two modes in
 // turn, ROUNDS times each (FRAMES frames a round), in one process, so that a busy machine slows
 // both alike, and pools each mode's frames. Both modes draw the same frames: time moves one
-// sixtieth of a second per frame, from 0. The kit keeps freed memory from its launch on, and the
+// sixtieth of a second per frame, from 0. "present" runs the demo in turn as the display's mode
+// allows (drawn straight into the window) and with its picture drawn off screen and shown scaled,
+// as where the display lacks the mode, and prints "demo-direct" and "demo-scaled". The kit keeps freed memory from its launch on, and the
 // bare loop does the same; --glibc-trim puts glibc's default heap trimming back in either mode.
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +31,7 @@
 #include "Resolutions.h"
 #include "VorlaneApp.h"
 #include "app/AppBasic.h"
+#include "app/Presentation.h"
 #include "app/Renderer.h"
 
 namespace {
@@ -64,6 +68,17 @@ Stats stats(std::vector<double> ms) {
 
 // ---- The demo through the kit.
 
+// The demo with a stopwatch after each frame's drawing. It times from its own draw rather than
+// through the kit's frame observer, since a look at each frame would make the kit keep every
+// finished picture for reading, which a run without one does not pay for.
+struct TimedDemo : VorlaneApp {
+    std::function<void(TimedDemo&)> afterDraw;
+    void draw() override {
+        VorlaneApp::draw();
+        afterDraw(*this);
+    }
+};
+
 std::vector<double> runDemo(int w, int h, int frames, bool glibcTrim, int& samples) {
     gWindowWidth = w;
     gWindowHeight = h;
@@ -72,14 +87,15 @@ std::vector<double> runDemo(int w, int h, int frames, bool glibcTrim, int& sampl
     std::vector<double> times;
     Clock::time_point last;
     int count = 0;
-    cinder::app::AppBasic::setFrameObserver([&](cinder::app::AppBasic& app) {
+    auto* demo = new TimedDemo;
+    demo->afterDraw = [&](TimedDemo& app) {
         if (count == 0) {
             if (glibcTrim)
                 glibcDefaultTrimming();
             if (auto gl = std::dynamic_pointer_cast<cinder::app::RendererGl>(app.getRenderer()))
                 samples = gl->getSamples();
         }
-        // The observer runs before the swap; the interval between two calls is one whole pass.
+        // The interval between two draws is one whole pass of the loop.
         const Clock::time_point t = Clock::now();
         if (count > kWarmUp)
             times.push_back(std::chrono::duration<double, std::milli>(t - last).count());
@@ -87,8 +103,8 @@ std::vector<double> runDemo(int w, int h, int frames, bool glibcTrim, int& sampl
         now += kPeriod;
         if (++count >= frames + kWarmUp + 1)
             app.quit();
-    });
-    cinder::app::AppBasic::executeLaunch(new VorlaneApp, std::make_shared<cinder::app::RendererGl>(), "bench");
+    };
+    cinder::app::AppBasic::executeLaunch(demo, std::make_shared<cinder::app::RendererGl>(), "bench");
     return times;
 }
 
@@ -314,6 +330,25 @@ int main(int argc, char** argv) {
         const Stats b = stats(bare), d = stats(demo);
         std::printf("bare %dx%d %.2f %.2f %zu %d\n", w, h, b.median, b.p95, bare.size(), bareSamples);
         std::printf("demo %dx%d %.2f %.2f %zu %d\n", w, h, d.median, d.p95, demo.size(), demoSamples);
+        return 0;
+    }
+    if (mode == "present") {
+        const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 4;
+        keepFreedMemory();
+        std::vector<double> direct, scaled;
+        int directSamples = -1, scaledSamples = -1;
+        for (int round = 0; round < rounds; ++round) {
+            for (int k = 0; k < 2; ++k) {
+                const bool forceScaled = (round + k) % 2 == 1;
+                cinder::app::Presentation::forceScaled(forceScaled);
+                const std::vector<double> t = runDemo(w, h, frames, false, forceScaled ? scaledSamples : directSamples);
+                (forceScaled ? scaled : direct).insert((forceScaled ? scaled : direct).end(), t.begin(), t.end());
+            }
+        }
+        cinder::app::Presentation::forceScaled(false);
+        const Stats d = stats(direct), sc = stats(scaled);
+        std::printf("demo-direct %dx%d %.2f %.2f %zu %d\n", w, h, d.median, d.p95, direct.size(), directSamples);
+        std::printf("demo-scaled %dx%d %.2f %.2f %zu %d\n", w, h, sc.median, sc.p95, scaled.size(), scaledSamples);
         return 0;
     }
     if (mode == "demo") {

@@ -288,4 +288,86 @@ TEST_F(DemoRun, PanelTakesTheKeysItUsesAndEditsInPlace) {
     EXPECT_EQ(frames, 19);
 }
 
+// Sizes the 1920 x 1080 display lacks: the picture is shown scaled over the whole output, and
+// the demo sees only its own size.
+struct ScaledSize {
+    const char* name;
+    int w, h;
+    int rectX, rectY, rectW, rectH; // where the picture sits on the 1920 x 1080 output
+};
+
+const ScaledSize kScaledSizes[] = {
+    {"640x480", 640, 480, 240, 0, 1440, 1080},
+    {"2560x1600", 2560, 1600, 96, 0, 1728, 1080},
+};
+
+// The output pixel that shows the centre of picture pixel p, along one axis.
+int outputPixel(int p, int rectStart, int rectLength, int pictureLength) {
+    return rectStart + int((double(p) + 0.5) * double(rectLength) / double(pictureLength));
+}
+
+TEST_F(DemoRun, ScaledPictureKeepsTheDemosSizeAndReadsBackWhole) {
+    for (const ScaledSize& c : kScaledSizes) {
+        Picture buffer, window;
+        int windowW = 0, windowH = 0;
+        GLint viewport[4] = {};
+        run(c.w, c.h, [&](VorlaneApp& app, int frame) {
+            if (frame == 20) {
+                glGetIntegerv(GL_VIEWPORT, viewport);
+                SDL_GetWindowSize(app.getNativeWindow(), &windowW, &windowH);
+                buffer = readBuffer();
+                window = readWindow(app);
+                app.quit();
+            }
+        });
+        EXPECT_EQ(windowW, 1920) << c.name << ": the window covers the output";
+        EXPECT_EQ(windowH, 1080) << c.name;
+        EXPECT_EQ(viewport[2], c.w) << c.name;
+        EXPECT_EQ(viewport[3], c.h) << c.name;
+        ASSERT_EQ(window.width, c.w) << c.name;
+        ASSERT_EQ(window.height, c.h) << c.name;
+        // Right of the panel the window's picture is the buffer's, mirrored as at the display's own size.
+        int compared = 0, matches = 0;
+        for (int row = 0; row < c.h; row += 5)
+            for (int x = 830; x < c.w; x += 5) {
+                const auto w = window.at(x, row);
+                const auto b = buffer.at(x, c.h - 1 - row);
+                ++compared;
+                matches += std::abs(w[0] - b[0]) <= 1 && std::abs(w[1] - b[1]) <= 1 && std::abs(w[2] - b[2]) <= 1;
+            }
+        EXPECT_EQ(matches, compared) << c.name;
+        EXPECT_GT(window.inked(), c.w * c.h / 4) << c.name << ": the frame drew something";
+    }
+}
+
+TEST_F(DemoRun, ScaledPictureTakesClicksOnItsRowsAndIgnoresTheBars) {
+    for (const ScaledSize& c : kScaledSizes) {
+        // The "ball size" row in the picture, as at the display's own size, and where it shows.
+        const int px = 150, py = 43 + 3 * 23 + 9;
+        const int x = outputPixel(px, c.rectX, c.rectW, c.w), y = outputPixel(py, c.rectY, c.rectH, c.h);
+        // A click on the left bar at the output pixel that, taken as a picture pixel, lies on the row.
+        const int barX = c.rectX / 2, barY = py;
+        float sizeAfterBarClick = -1.0f, sizeAfterTyping = -1.0f;
+        run(c.w, c.h, [&](VorlaneApp& app, int frame) {
+            switch (frame) {
+            case 3: ctrlClick(barX, barY); break;
+            case 4: release(barX, barY); break;
+            case 6: pushText("3"); break;
+            case 7: pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
+            case 8: pushKey(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
+            case 10: sizeAfterBarClick = app.mBallSize; break;
+            case 11: ctrlClick(x, y); break;
+            case 12: release(x, y); break;
+            case 14: pushText("7"); break;
+            case 15: pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
+            case 16: pushKey(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
+            case 18: sizeAfterTyping = app.mBallSize; app.quit(); break;
+            default: break;
+            }
+        }, 40);
+        EXPECT_EQ(sizeAfterBarClick, 15.0f) << c.name << ": a click on the bar reached the panel";
+        EXPECT_EQ(sizeAfterTyping, 7.0f) << c.name << ": the click at (" << x << ", " << y << ") missed the row";
+    }
+}
+
 } // namespace

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, FullScreenPlan,
     testing::Values(
         PlanCase{"only_mode_matches", 1920, 1080, {{1920, 1080, 4, 60}}, true, 0},
-        // The Xvfb case: one mode of another size; a borderless window of W x H is opened instead.
+        // The Xvfb case: one mode of another size; the W x H picture is shown scaled instead.
         PlanCase{"display_cannot_take_it", 1366, 768, {{1920, 1080, 4, 60}}, false, -1},
         PlanCase{"width_alone_is_not_enough", 1920, 1200, {{1920, 1080, 4, 60}, {1600, 1200, 4, 60}}, false, -1},
         PlanCase{"thirty_two_bits_first", 800, 600, {{800, 600, 2, 75}, {800, 600, 4, 60}, {800, 600, 3, 85}}, true, 1},
@@ -106,6 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SamplesCase {
+    const char* name;
+    // Named in test listings by its name alone (the default prints the vector's address).
+    friend void PrintTo(const SamplesCase& c, std::ostream* os) { *os << c.name; }
     int antiAliasing;
     std::vector<int> counts;
 };
@@ -117,11 +120,12 @@ TEST_P(RendererSamples, TriesFewerSamplesThenNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RendererSamples,
-                         testing::Values(SamplesCase{RendererGl::AA_MSAA_16, {16, 8, 6, 4, 2, 0}},
-                                         SamplesCase{RendererGl::AA_MSAA_4, {4, 2, 0}},
-                                         SamplesCase{RendererGl::AA_MSAA_2, {2, 0}},
-                                         SamplesCase{RendererGl::AA_NONE, {0}},
-                                         SamplesCase{-3, {0}}, SamplesCase{99, {16, 8, 6, 4, 2, 0}}));
+                         testing::Values(SamplesCase{"msaa16", RendererGl::AA_MSAA_16, {16, 8, 6, 4, 2, 0}},
+                                         SamplesCase{"msaa4", RendererGl::AA_MSAA_4, {4, 2, 0}},
+                                         SamplesCase{"msaa2", RendererGl::AA_MSAA_2, {2, 0}},
+                                         SamplesCase{"none", RendererGl::AA_NONE, {0}},
+                                         SamplesCase{"below_none", -3, {0}}, SamplesCase{"above_msaa16", 99, {16, 8, 6, 4, 2, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RendererSamplesDefault, DefaultRendererAsksForSixteenFirst) {
     EXPECT_EQ(RendererGl().getSampleCountsToTry(), (std::vector<int>{16, 8, 6, 4, 2, 0}));

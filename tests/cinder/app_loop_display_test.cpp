@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -21,6 +23,7 @@
 
 #include "Exception.h"
 #include "app/AppBasic.h"
+#include "app/Presentation.h"
 
 using namespace cinder::app;
 
@@ -104,6 +107,9 @@ struct ProbeApp : AppBasic {
         probe.log.push_back("draw");
         if (onDraw)
             onDraw(*this);
+    }
+    void mouseDown(MouseEvent e) override {
+        probe.log.push_back("mouseDown " + std::to_string(e.getX()) + "," + std::to_string(e.getY()));
     }
     void keyDown(KeyEvent e) override {
         probe.log.push_back("keyDown " + std::to_string(e.getCode()));
@@ -304,37 +310,220 @@ TEST_F(KitLoop, ClockDrivesFramesAndALaterFrameRateDoesNotChangeThePace) {
         EXPECT_NEAR(updateTimes[i], 0.25 + double(i) * kStep, 1e-9);
 }
 
-TEST_F(KitLoop, SizeTheDisplayCannotTakeGetsABorderlessWindowOfThatSize) {
-    // Smaller and larger than the display, and one that differs in height only.
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{320, 200}, {1280, 960}, {640, 400}}) {
+void pushPress(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+// RGB pixels of the bound read buffer, rows bottom-up.
+struct Rgb {
+    int width = 0, height = 0;
+    std::vector<unsigned char> data;
+    bool isColor(int x, int rowFromTop, int r, int g, int b) const {
+        const size_t at = (size_t(height - 1 - rowFromTop) * size_t(width) + size_t(x)) * 3;
+        return std::abs(data[at] - r) < 40 && std::abs(data[at + 1] - g) < 40 && std::abs(data[at + 2] - b) < 40;
+    }
+};
+
+Rgb readRgb(int w, int h) {
+    Rgb p{w, h, std::vector<unsigned char>(size_t(w) * size_t(h) * 3)};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, p.data.data());
+    return p;
+}
+
+// The screen's pixels as the X server holds them, rows bottom-up like a GL read.
+Rgb screenUnder(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    Rgb p;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return p;
+    // The screen under the window, taken from the root: a window that is not viewable yet would be
+    // an error to read, the root never is.
+    Display* display = info.info.x11.display;
+    const int w = kDisplayW, h = kDisplayH;
+    XSync(display, False);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+    if (!image)
+        return p;
+    p = Rgb{w, h, std::vector<unsigned char>(size_t(w) * size_t(h) * 3)};
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+            const unsigned long pixel = XGetPixel(image, col, row);
+            unsigned char* out = &p.data[(size_t(h - 1 - row) * size_t(w) + size_t(col)) * 3];
+            out[0] = (unsigned char)((pixel & image->red_mask) >> 16);
+            out[1] = (unsigned char)((pixel & image->green_mask) >> 8);
+            out[2] = (unsigned char)(pixel & image->blue_mask);
+        }
+    XDestroyImage(image);
+    return p;
+}
+
+struct ScaledCase {
+    int w, h;
+    int barX, barY;   // a window point on a bar (-1: the picture fills the window)
+    int inX, inY;     // a window point on the picture...
+    int pictureX, pictureY; // ...and the picture pixel it shows
+    int rectX, rectY, rectW, rectH;
+};
+
+TEST_F(KitLoop, SizeTheDisplayCannotTakeIsShownScaledOverTheWholeOutput) {
+    // Wider, larger and a size that differs in height only, on a 640 x 480 display that offers
+    // only its own mode.
+    const std::vector<ScaledCase> cases{
+        {320, 200, 100, 20, 100, 140, 50, 50, 0, 40, 640, 400},
+        {1280, 960, -1, -1, 100, 100, 201, 201, 0, 0, 640, 480},
+        {640, 400, 300, 470, 300, 41, 300, 1, 0, 40, 640, 400},
+    };
+    for (const ScaledCase& c : cases) {
         Probe p;
-        auto* app = new ProbeApp(p, w, h);
+        auto* app = new ProbeApp(p, c.w, c.h);
         stepClockEveryUpdate(*app);
         Uint32 flags = 0;
         int x = -1, y = -1, gotW = 0, gotH = 0;
+        GLint viewport[4] = {};
         SDL_DisplayMode mode{};
+        Rgb picture, shown;
+        std::vector<GLenum> errors;
         app->onDraw = [&](ProbeApp& a) {
+            // Whatever the last frame's presentation did left no error behind.
+            for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+                errors.push_back(e);
+            // From the second frame on nobody looks at the frames: the kit may take the picture
+            // straight from its samples, and frame 3 finds that on the screen.
+            if (a.frames == 2)
+                AppBasic::setFrameObserver({});
             flags = SDL_GetWindowFlags(a.getNativeWindow());
             SDL_GetWindowPosition(a.getNativeWindow(), &x, &y);
             SDL_GetWindowSize(a.getNativeWindow(), &gotW, &gotH);
             SDL_GetCurrentDisplayMode(0, &mode);
-            if (a.frames == 2)
+            glGetIntegerv(GL_VIEWPORT, viewport);
+            if (a.frames == 3)
+                shown = screenUnder(a.getNativeWindow()); // what the last frame put there
+            // Red everywhere, white in the picture's top-left 8 x 8 pixels.
+            glDisable(GL_DEPTH_TEST);
+            glClearColor(1, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glColor3f(1, 1, 1);
+            glBegin(GL_QUADS);
+            glVertex3f(0, 0, 0);
+            glVertex3f(8, 0, 0);
+            glVertex3f(8, 8, 0);
+            glVertex3f(0, 8, 0);
+            glEnd();
+            if (a.frames == 1) {
+                if (c.barX >= 0)
+                    pushPress(c.barX, c.barY);
+                pushPress(c.inX, c.inY);
+            }
+            if (a.frames == 3)
                 a.quit();
         };
+        AppBasic::setFrameObserver([&](AppBasic& a) {
+            if (static_cast<ProbeApp&>(a).frames == 1)
+                picture = readRgb(a.getWindowWidth(), a.getWindowHeight());
+        });
         launch(app);
-        const std::string size = std::to_string(w) + "x" + std::to_string(h);
-        EXPECT_FALSE(flags & SDL_WINDOW_FULLSCREEN) << size;
-        EXPECT_TRUE(flags & SDL_WINDOW_BORDERLESS) << size;
+        AppBasic::setFrameObserver({});
+        const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+        EXPECT_TRUE(errors.empty()) << size << ": OpenGL error " << (errors.empty() ? 0 : errors[0]);
+        EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP)) << size;
         EXPECT_EQ(x, 0) << size;
         EXPECT_EQ(y, 0) << size;
-        EXPECT_EQ(gotW, w) << size;
-        EXPECT_EQ(gotH, h) << size;
+        EXPECT_EQ(gotW, kDisplayW) << size << ": the window covers the output";
+        EXPECT_EQ(gotH, kDisplayH) << size;
         EXPECT_EQ(mode.w, kDisplayW) << size << ": the display mode was left alone";
         EXPECT_EQ(mode.h, kDisplayH) << size;
         ASSERT_GE(p.log.size(), 3u);
-        EXPECT_EQ(p.log[1], "setup " + size) << "the application sees the real size";
+        EXPECT_EQ(p.log[1], "setup " + size) << "the application draws at the size it asked for";
         EXPECT_EQ(p.log[2], "resize " + size);
+        EXPECT_EQ(viewport[2], c.w) << size;
+        EXPECT_EQ(viewport[3], c.h) << size;
+        // One press lands on the picture, in its pixels; the one on a bar goes nowhere.
+        EXPECT_EQ(std::count_if(p.log.begin(), p.log.end(), [](const std::string& e) { return e.rfind("mouseDown", 0) == 0; }), 1)
+            << size;
+        EXPECT_NE(std::find(p.log.begin(), p.log.end(),
+                            "mouseDown " + std::to_string(c.pictureX) + "," + std::to_string(c.pictureY)),
+                  p.log.end())
+            << size;
+
+        // A look at the frame reads the whole picture at its own size.
+        ASSERT_EQ(picture.width, c.w) << size;
+        EXPECT_TRUE(picture.isColor(2, 2, 255, 255, 255)) << size;
+        EXPECT_TRUE(picture.isColor(c.w - 1, c.h - 1, 255, 0, 0)) << size;
+        EXPECT_TRUE(picture.isColor(c.w / 2, c.h / 2, 255, 0, 0)) << size;
+
+        // The window: the picture fills the fitted rectangle, black bars around it.
+        ASSERT_EQ(shown.width, kDisplayW) << size;
+        int wrongInside = 0, wrongOutside = 0;
+        for (int row = 0; row < kDisplayH; row += 2)
+            for (int col = 0; col < kDisplayW; col += 2) {
+                const bool inside = col >= c.rectX && col < c.rectX + c.rectW && row >= c.rectY && row < c.rectY + c.rectH;
+                const bool nearCorner = col < c.rectX + 40 && row < c.rectY + 40;
+                if (inside && !nearCorner)
+                    wrongInside += !shown.isColor(col, row, 255, 0, 0);
+                else if (!inside)
+                    wrongOutside += !shown.isColor(col, row, 0, 0, 0);
+            }
+        EXPECT_EQ(wrongInside, 0) << size;
+        EXPECT_EQ(wrongOutside, 0) << size;
+        // The picture's top-left corner sits at the rectangle's, the right way up.
+        EXPECT_TRUE(shown.isColor(c.rectX + 1, c.rectY + 1, 255, 255, 255)) << size;
+        EXPECT_TRUE(shown.isColor(c.rectX + 1, c.rectY + c.rectH - 2, 255, 0, 0)) << size;
     }
+}
+
+// A compositor may size a window that went full screen on an emulated mode to its output later on
+// (Xwayland under weston does). From then on the window, made with samples for the mode, shows the
+// picture scaled; here the kit is told to, at the display's own size, so the picture fills it.
+TEST_F(KitLoop, MultisampledWindowThatStopsBeingDirectShowsThePictureWhole) {
+    auto* app = new ProbeApp(probe, kDisplayW, kDisplayH);
+    stepClockEveryUpdate(*app);
+    GLint windowSamples = -1;
+    Rgb shown;
+    std::vector<GLenum> errors;
+    app->onDraw = [&](ProbeApp& a) {
+        for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+            errors.push_back(e);
+        if (a.frames == 1) {
+            glGetIntegerv(GL_SAMPLES, &windowSamples);
+            Presentation::forceScaled(true);
+        }
+        if (a.frames == 4) {
+            shown = screenUnder(a.getNativeWindow());
+            a.quit();
+        }
+        // Red while drawn straight into the window, green once shown from the picture.
+        glDisable(GL_DEPTH_TEST);
+        glClearColor(a.frames == 1 ? 1.0f : 0.0f, a.frames == 1 ? 0.0f : 1.0f, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glColor3f(1, 1, 1);
+        glBegin(GL_QUADS);
+        glVertex3f(0, 0, 0);
+        glVertex3f(8, 0, 0);
+        glVertex3f(8, 8, 0);
+        glVertex3f(0, 8, 0);
+        glEnd();
+    };
+    launch(app);
+    Presentation::forceScaled(false);
+    EXPECT_EQ(windowSamples, 4) << "the window was made with samples";
+    EXPECT_TRUE(errors.empty()) << "OpenGL error " << (errors.empty() ? 0 : errors[0]);
+    ASSERT_EQ(shown.width, kDisplayW);
+    int wrong = 0;
+    for (int row = 0; row < kDisplayH; row += 2)
+        for (int col = 0; col < kDisplayW; col += 2)
+            if (col >= 16 || row >= 16)
+                wrong += !shown.isColor(col, row, 0, 255, 0);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(shown.isColor(2, 2, 255, 255, 255)) << "the picture's top-left corner, the right way up";
 }
 
 TEST_F(KitLoop, DefaultResizeMapsPixelsFromTheTopLeft) {

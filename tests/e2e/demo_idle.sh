@@ -14,6 +14,9 @@ set -u
 . "$(dirname "$0")/demo_lib.sh"
 exe="$1"
 max="$2"
+report="$(mktemp)"
+trap 'rm -f "$report"' EXIT
+export SUNMAZE_PRESENTATION_REPORT=1
 hz=$(getconf CLK_TCK)
 ticks() { awk '{print $14 + $15}' "$1"; }
 # Nanoseconds the thread ran and was ready to run (kernel's schedstat: run time, run-queue wait).
@@ -21,11 +24,14 @@ wanted() { awk '{printf "%.0f\n", $1 + $2}' "$1"; }
 
 # measure NAME: starts the demo, picks 320x200, measures for 4 s after 5 s of warming up (the renderer compiles its first shaders on the main thread), leaves with Escape; sets main_wanted.
 measure() {
-  # Tab twice reaches the list; Down picks its first line, 320x200.
-  start_demo "$exe" Tab Tab Down
-  local size
+  # Tab twice reaches the list; Down picks its first line, 320x200. The display lacks that mode:
+  # the window covers the screen and the kit shows the 320 x 200 picture scaled.
+  start_demo "$exe" Tab Tab Down 2>"$report"
+  local size screen
+  screen=$(xdpyinfo | awk '/dimensions:/ {print $2}')
   size=$(window_size "$demo_wid")
-  [ "$size" = "320x200" ] || fail "demo window is $size, expected 320x200"
+  [ "$size" = "$screen" ] || fail "demo window is $size, expected the whole screen $screen"
+  grep -q "^presentation: picture 320x200 " "$report" || fail "the picture is not 320x200: $(cat "$report")"
   sleep 5
   local main="/proc/$demo_pid/task/$demo_pid"
   local m0 p0 r0 w0 m1 p1 r1 w1

@@ -14,7 +14,8 @@ struct DisplayModeInfo {
 
 struct DisplayPlan {
     // True: switch the display to modes[modeIndex] and open a full-screen window on it.
-    // False: leave the display alone and cover W x H at (0, 0) with a borderless window.
+    // False: leave the display alone, cover the output with a window and show the W x H picture in
+    // it scaled to fit (Presentation).
     bool switchMode = false;
     int modeIndex = -1;
 };

@@ -178,6 +178,13 @@ Texture& Fbo::copyTexture() {
 }
 
 void Fbo::bindFramebuffer() { glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, mObj->id); }
-void Fbo::unbindFramebuffer() { glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0); }
+void Fbo::unbindFramebuffer() { glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, windowFramebuffer()); }
+
+namespace {
+GLuint sWindowFramebuffer = 0;
+}
+
+GLuint windowFramebuffer() { return sWindowFramebuffer; }
+void setWindowFramebuffer(GLuint id) { sWindowFramebuffer = id; }
 
 } // namespace cinder::gl

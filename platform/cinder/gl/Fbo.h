@@ -42,11 +42,18 @@ class Fbo {
     Texture& copyTexture();
 
     void bindFramebuffer();
+    // Binds the window's frame buffer: the window itself, or the off-screen picture that stands in
+    // for it while the window shows that picture scaled (setWindowFramebuffer).
     static void unbindFramebuffer();
 
   private:
     struct Obj;
     std::shared_ptr<Obj> mObj;
 };
+
+// The frame buffer that drawing "into the window" goes to: 0 (the window) unless the kit presents
+// an off-screen picture in the window's place.
+GLuint windowFramebuffer();
+void setWindowFramebuffer(GLuint id);
 
 } // namespace cinder::gl

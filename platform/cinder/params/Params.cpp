@@ -9,9 +9,11 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <cfloat>
 
 #include "../Exception.h"
 #include "../app/App.h"
+#include "../app/Presentation.h"
 
 namespace cinder::params {
 
@@ -242,8 +244,19 @@ void InterfaceGl::draw() {
 
     ImGui_ImplOpenGL2_NewFrame();
     ImGui_ImplSDL2_NewFrame();
-    if (lib.haveMousePos)
-        ImGui::GetIO().MousePos = lib.mousePos;
+    ImGuiIO& io = ImGui::GetIO();
+    // The panel lives in the application's drawing area, which a full-screen picture shown scaled
+    // keeps at its own size whatever the window's; the back end measured the window.
+    if (const app::App* running = app::App::get(); running && running->getWindowWidth() > 0) {
+        io.DisplaySize = ImVec2(float(running->getWindowWidth()), float(running->getWindowHeight()));
+        io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    }
+    if (lib.haveMousePos) {
+        io.MousePos = lib.mousePos;
+    } else if (io.MousePos.x > -FLT_MAX) {
+        const app::PicturePoint at = app::Presentation::pointerToPicture(int(io.MousePos.x), int(io.MousePos.y));
+        io.MousePos = ImVec2(float(at.x), float(at.y));
+    }
     ImGui::NewFrame();
     float offset = 16.0f;
     for (const Bar* bar : lib.bars) {

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# A launcher row whose size the display lacks: the demo's window covers the whole screen and shows
+# the picture scaled to fit, aspect kept, centred, black bars around it.
+# Usage: demo_scaled.sh EXECUTABLE ROW WIDTH HEIGHT
+set -u
+. "$(dirname "$0")/demo_lib.sh"
+exe="$1"; row="$2"; pw="$3"; ph="$4"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+read -r sw sh < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
+
+# Where the picture must sit, worked out here on its own: full height with bars left and right when
+# the picture is relatively taller than the screen, else full width with bars above and below.
+if (( pw * sh <= ph * sw )); then
+    rh=$sh; rw=$(( (2 * pw * sh + ph) / (2 * ph) ))
+else
+    rw=$sw; rh=$(( (2 * ph * sw + pw) / (2 * pw) ))
+fi
+rx=$(( (sw - rw) / 2 )); ry=$(( (sh - rh) / 2 ))
+
+keys=(Tab Tab)
+for _ in $(seq 0 "$row"); do keys+=(Down); done
+export SUNMAZE_PRESENTATION_REPORT=1
+start_demo "$exe" "${keys[@]}" 2>"$work/stderr"
+size=$(window_size "$demo_wid")
+[ "$size" = "${sw}x${sh}" ] || fail "demo window is $size, expected the whole screen ${sw}x${sh}"
+# The kit's own account of what it made of the display, once it has drawn.
+for _ in $(seq 1 100); do
+    grep -q "^presentation: picture ${pw}x${ph} .* scaled" "$work/stderr" && break
+    sleep 0.1
+done
+grep -q "^presentation: picture ${pw}x${ph} drawable ${sw}x${sh} scaled at ${rx},${ry} size ${rw}x${rh}\$" \
+    "$work/stderr" || fail "presentation: $(grep presentation "$work/stderr" | tail -1), expected ${rw}x${rh} at ${rx},${ry}"
+sleep 1
+import -window root "$work/screen.png" || fail "no screenshot"
+kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended early"
+xdotool windowactivate --sync "$demo_wid" 2>/dev/null || true
+xdotool key Escape
+wait_exit 20
+[ "$demo_code" = "0" ] || fail "exit code $demo_code"
+
+# Every pixel outside the picture's rectangle is black; inside, the picture (the panel's grey at
+# least) is not.
+convert "$work/screen.png" -depth 8 rgb:"$work/screen.rgb"
+python3 - "$work/screen.rgb" "$sw" "$sh" "$rx" "$ry" "$rw" "$rh" "${KEEP_SCREENSHOT:-}" "$work/screen.png" <<'PY' || fail "screenshot check"
+import shutil, sys
+path, sw, sh, rx, ry, rw, rh = sys.argv[1], *map(int, sys.argv[2:8])
+keep, png = sys.argv[8], sys.argv[9]
+data = open(path, "rb").read()
+assert len(data) == sw * sh * 3, "screenshot size"
+lit_outside = lit_inside = 0
+for y in range(0, sh, 2):
+    row = y * sw * 3
+    for x in range(0, sw, 2):
+        k = row + x * 3
+        lit = data[k] + data[k + 1] + data[k + 2] > 12
+        if rx <= x < rx + rw and ry <= y < ry + rh:
+            lit_inside += lit
+        else:
+            lit_outside += lit
+if keep:
+    shutil.copy(png, keep)
+print(f"lit pixels: {lit_outside} outside the picture, {lit_inside} inside")
+if lit_outside:
+    sys.exit("the bars are not black")
+if lit_inside < (rw * rh // 4) // 20:
+    sys.exit("the picture is (almost) black")
+PY
+echo "PASS: ${pw}x${ph} fills ${rw}x${rh} at ${rx},${ry} of the ${sw}x${sh} screen, black bars around it"

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The demo under a Wayland compositor (weston with its x11 back end on the current X display, and
+# Xwayland for the launcher), through one of SDL's video drivers: at every size tried the demo's
+# picture covers weston's output, scaled to fit with black bars where the aspects differ.
+#   demo_weston.sh EXECUTABLE x11|wayland ROW:WIDTHxHEIGHT...
+# Runs inside with-xvfb.sh; the X display's size is weston's output size.
+set -u
+exe="$1"; driver="$2"; shift 2
+LAUNCHER_TITLE="Sunmaze - burning flames / smoky cinders"
+outer_display="$DISPLAY"
+read -r ow oh < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
+
+runtime="$(mktemp -d)"; chmod 700 "$runtime"
+export XDG_RUNTIME_DIR="$runtime"
+weston_pid=""; demo_pid=""
+# wait_for SECONDS COMMAND...: polls until the command succeeds; false on timeout.
+wait_for() {
+    local limit="$1"; shift
+    for _ in $(seq 1 $((limit * 10))); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+# The demo goes before the compositor that its windows live in.
+cleanup() {
+    if [ -n "$demo_pid" ]; then
+        kill "$demo_pid" 2>/dev/null
+        wait_for 10 bash -c "! kill -0 $demo_pid 2>/dev/null" || kill -KILL "$demo_pid" 2>/dev/null
+    fi
+    [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$runtime"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$runtime/weston.log" ] && tail -5 "$runtime/weston.log" >&2; exit 1; }
+
+weston --backend=x11-backend.so --xwayland --width="$ow" --height="$oh" --socket=wayland-sunmaze \
+       --idle-time=0 --no-config --log="$runtime/weston.log" >/dev/null 2>&1 &
+weston_pid=$!
+wait_for 30 test -S "$runtime/wayland-sunmaze" || fail "weston did not start"
+wait_for 30 grep -q "xserver listening on display" "$runtime/weston.log" || fail "no Xwayland display"
+xwayland_display="$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$runtime/weston.log" | head -1)"
+export WAYLAND_DISPLAY=wayland-sunmaze
+
+# True when every pixel of the output outside the picture's place (rx, ry, rw, rh) is black and
+# the picture is not; the figures go to check.txt.
+screen_shows_picture_only() {
+    DISPLAY="$outer_display" import -window root "$runtime/screen.png" 2>/dev/null || return 1
+    convert "$runtime/screen.png" -depth 8 rgb:"$runtime/screen.rgb" || return 1
+    python3 - "$runtime/screen.rgb" "$ow" "$oh" "$rx" "$ry" "$rw" "$rh" >"$runtime/check.txt" <<'PY'
+import sys
+path, sw, sh, rx, ry, rw, rh = sys.argv[1], *map(int, sys.argv[2:8])
+data = open(path, "rb").read()
+lit_outside = lit_inside = 0
+for y in range(0, sh, 2):
+    for x in range(0, sw, 2):
+        k = (y * sw + x) * 3
+        lit = data[k] + data[k + 1] + data[k + 2] > 12
+        if rx <= x < rx + rw and ry <= y < ry + rh:
+            lit_inside += lit
+        else:
+            lit_outside += lit
+print(f"lit pixels: {lit_outside} outside the picture, {lit_inside} inside")
+sys.exit(1 if lit_outside or lit_inside < (rw * rh // 4) // 20 else 0)
+PY
+}
+
+for choice in "$@"; do
+    row="${choice%%:*}"; size="${choice#*:}"; pw="${size%x*}"; ph="${size#*x}"
+    # Where the picture must sit on the output, worked out here on its own.
+    if (( pw * oh <= ph * ow )); then rh=$oh; rw=$(( (2 * pw * oh + ph) / (2 * ph) ))
+    else rw=$ow; rh=$(( (2 * ph * ow + pw) / (2 * pw) )); fi
+    rx=$(( (ow - rw) / 2 )); ry=$(( (oh - rh) / 2 ))
+    log="$runtime/demo-$size.log"
+
+    DISPLAY="$xwayland_display" SDL_VIDEODRIVER="$driver" SUNMAZE_PRESENTATION_REPORT=1 "$exe" 2>"$log" &
+    demo_pid=$!
+    launcher=$(DISPLAY="$xwayland_display" timeout 30 xdotool search --sync --name "$LAUNCHER_TITLE" | head -1)
+    [ -n "$launcher" ] || fail "$driver $size: no launcher"
+    keys=(Tab Tab)
+    for _ in $(seq 0 "$row"); do keys+=(Down); done
+    DISPLAY="$xwayland_display" xdotool windowactivate --sync "$launcher" 2>/dev/null
+    DISPLAY="$xwayland_display" xdotool key --delay 80 "${keys[@]}" Return
+    # The kit reports each new state of its presentation; the one to wait for covers the output.
+    expected="presentation: picture ${pw}x${ph} drawable ${ow}x${oh} [a-z]* at ${rx},${ry} size ${rw}x${rh}"
+    wait_for 60 grep -q "^${expected}\$" "$log" ||
+        fail "$driver $size: $(grep presentation "$log" | tail -1 || true) (expected: $expected) $(grep -v presentation "$log" | tail -3)"
+    kill -0 "$demo_pid" 2>/dev/null || fail "$driver $size: the demo ended early"
+    last="$(grep presentation "$log" | tail -1)"
+    [[ "$last" =~ ^${expected}$ ]] || fail "$driver $size: the presentation moved on: $last"
+    # Weston animates windows in and out (the launcher fades away); look at its output, as the X
+    # display shows it, until it has settled on the demo's picture alone.
+    wait_for 30 screen_shows_picture_only || {
+        cp "$runtime/screen.png" "${WESTON_SCREENSHOTS:-$runtime}/weston-$driver-$size.png" 2>/dev/null
+        fail "$driver $size: $(cat "$runtime/check.txt")"
+    }
+    cat "$runtime/check.txt"
+    cp "$runtime/screen.png" "${WESTON_SCREENSHOTS:-$runtime}/weston-$driver-$size.png" 2>/dev/null
+    kill -TERM "$demo_pid"
+    wait "$demo_pid"; code=$?
+    demo_pid=""
+    # The normal shut-down, then the end by the signal itself, as a shell sees it.
+    [ "$code" = 143 ] || fail "$driver $size: exit code $code after SIGTERM"
+    echo "ok: $driver $size covers the ${ow}x${oh} output: $last"
+done
+echo "PASS: weston, SDL's $driver driver"
