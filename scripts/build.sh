@@ -8,4 +8,5 @@ if [ "${1:-}" = "--dir" ]; then
   build="$2"; shift 2
 fi
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the jobs on a machine shared with other builds.
+cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

@@ -12,10 +12,13 @@
 
 namespace Concurrency {
 
-// Below this many iterations a loop runs on the calling thread. Handing work to TBB costs
-// 4-6 us when its workers are awake and 50-80 us when they sleep (as they do between 60 Hz
-// frames), which is more than a few thousand cheap iterations cost on one core.
-inline constexpr std::uint64_t kSerialIterations = 4096;
+// Below this many iterations a loop runs on the calling thread. Handing work to oneTBB costs
+// 4-6 us when its workers are awake and 50-80 us when they sleep, as they do between 60 Hz frames
+// and during any serial step longer than their spin. The analyser's loops (blocks of up to 65,536
+// samples) are vectorised products taking less than that, or the polar form of up to 32,769 bins,
+// which bench/analysis measured no faster shared out over 2 or 8 cores than on the calling thread
+// (README, Benchmarks).
+inline constexpr std::uint64_t kSerialIterations = 65536;
 
 // Iterations handed to a worker at once when a loop does fan out.
 inline constexpr std::uint64_t kGrainIterations = 1024;
@@ -40,6 +43,23 @@ Index indexAt(Index first, Index step, std::uint64_t k)
     return static_cast<Index>(static_cast<std::uint64_t>(first) + k * static_cast<std::uint64_t>(step));
 }
 
+// Runs iterations [begin, end) of the loop on this thread. With a step of 1 the index itself
+// counts, so that the compiler sees consecutive indices and can vectorise the body.
+template <std::integral Index, typename Function>
+void runIterations(Index first, Index step, std::uint64_t begin, std::uint64_t end, const Function& func)
+{
+    if (step == Index(1)) {
+        const Index stop = indexAt(first, step, end);
+        for (Index i = indexAt(first, step, begin); i != stop; ++i) {
+            func(i);
+        }
+        return;
+    }
+    for (std::uint64_t k = begin; k != end; ++k) {
+        func(indexAt(first, step, k));
+    }
+}
+
 } // namespace detail
 
 // Runs func(i) for i = first, first + step, ... while i < last, and returns when every iteration
@@ -53,17 +73,13 @@ void parallel_for(Index first, Index last, Index step, const Function& func)
     }
     const std::uint64_t count = detail::iterationCount(first, last, step);
     if (count <= kSerialIterations) {
-        for (std::uint64_t k = 0; k < count; ++k) {
-            func(detail::indexAt(first, step, k));
-        }
+        detail::runIterations(first, step, 0, count, func);
         return;
     }
     tbb::parallel_for(
         tbb::blocked_range<std::uint64_t>(0, count, kGrainIterations),
         [&](const tbb::blocked_range<std::uint64_t>& range) {
-            for (std::uint64_t k = range.begin(); k != range.end(); ++k) {
-                func(detail::indexAt(first, step, k));
-            }
+            detail::runIterations(first, step, range.begin(), range.end(), func);
         },
         tbb::simple_partitioner());
 }

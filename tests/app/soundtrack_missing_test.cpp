@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "SoundtrackFixture.h"
+#include "soundtrack_fixture.h"
 #include "app/App.h"
 #include "audio/Io.h"
 #include "audio/Track.h"

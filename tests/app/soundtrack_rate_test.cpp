@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "SoundtrackFixture.h"
+#include "soundtrack_fixture.h"
 #include "audio/Io.h"
 #include "audio/Track.h"
 

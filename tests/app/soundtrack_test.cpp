@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "SoundtrackFixture.h"
+#include "soundtrack_fixture.h"
 #include "audio/Io.h"
 #include "audio/Track.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "AudioFixtures.h"
+#include "audio_fixtures.h"
 #include "audio/Engine.h"
 #include "audio/Io.h"
 #include "audio/Output.h"

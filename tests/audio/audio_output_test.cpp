@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "AudioFixtures.h"
+#include "audio_fixtures.h"
 #include "audio/Io.h"
 #include "audio/Output.h"
 

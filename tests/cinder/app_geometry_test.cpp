@@ -106,6 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SamplesCase {
+    const char* name;
+    // Named in test listings by its name alone (the default prints the vector's address).
+    friend void PrintTo(const SamplesCase& c, std::ostream* os) { *os << c.name; }
     int antiAliasing;
     std::vector<int> counts;
 };
@@ -117,11 +120,12 @@ TEST_P(RendererSamples, TriesFewerSamplesThenNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RendererSamples,
-                         testing::Values(SamplesCase{RendererGl::AA_MSAA_16, {16, 8, 6, 4, 2, 0}},
-                                         SamplesCase{RendererGl::AA_MSAA_4, {4, 2, 0}},
-                                         SamplesCase{RendererGl::AA_MSAA_2, {2, 0}},
-                                         SamplesCase{RendererGl::AA_NONE, {0}},
-                                         SamplesCase{-3, {0}}, SamplesCase{99, {16, 8, 6, 4, 2, 0}}));
+                         testing::Values(SamplesCase{"msaa16", RendererGl::AA_MSAA_16, {16, 8, 6, 4, 2, 0}},
+                                         SamplesCase{"msaa4", RendererGl::AA_MSAA_4, {4, 2, 0}},
+                                         SamplesCase{"msaa2", RendererGl::AA_MSAA_2, {2, 0}},
+                                         SamplesCase{"none", RendererGl::AA_NONE, {0}},
+                                         SamplesCase{"below_none", -3, {0}}, SamplesCase{"above_msaa16", 99, {16, 8, 6, 4, 2, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RendererSamplesDefault, DefaultRendererAsksForSixteenFirst) {
     EXPECT_EQ(RendererGl().getSampleCountsToTry(), (std::vector<int>{16, 8, 6, 4, 2, 0}));

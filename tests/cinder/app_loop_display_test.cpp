@@ -733,7 +733,9 @@ TEST_F(KitLoopDeathTest, CleanUpEndsTheProcessByTheSignalThatEndedTheRun) {
         EXPECT_EXIT(runUntilSignalThenCleanUp(signal), testing::KilledBySignal(signal), "")
             << name;
     }
-    // A run that ended any other way leaves the process to its caller.
+    // A run that ended any other way leaves the process to its caller. The stall guard counts
+    // from here: the child processes above (slow in a sanitizer build) are not this loop stalling.
+    clock.lastMove = std::chrono::steady_clock::now();
     auto* app = new ProbeApp(probe, kDisplayW, kDisplayH);
     stepClockEveryUpdate(*app);
     app->onDraw = [](ProbeApp& a) { a.quit(); };

@@ -37,37 +37,19 @@ void App::quit() { mQuitRequested = true; }
 
 double App::getElapsedSeconds() const { return clockNow() - mStartSeconds; }
 
-void App::setFrameRate(float frameRate) { mFrameRate = frameRate; }
+void App::setFrameRate(float) {}
 
 void App::resize(ResizeEvent event) { applyWindowPerspective(event.getWidth(), event.getHeight()); }
 
-CallbackId App::registerKeyDown(std::function<bool(KeyEvent)> handler) {
-    return mHandlers->keyDown.add(mHandlers->nextId++, std::move(handler));
-}
-CallbackId App::registerKeyUp(std::function<bool(KeyEvent)> handler) {
-    return mHandlers->keyUp.add(mHandlers->nextId++, std::move(handler));
-}
-CallbackId App::registerMouseDown(std::function<bool(MouseEvent)> handler) {
-    return mHandlers->mouseDown.add(mHandlers->nextId++, std::move(handler));
-}
-CallbackId App::registerMouseUp(std::function<bool(MouseEvent)> handler) {
-    return mHandlers->mouseUp.add(mHandlers->nextId++, std::move(handler));
-}
-CallbackId App::registerMouseWheel(std::function<bool(MouseEvent)> handler) {
-    return mHandlers->mouseWheel.add(mHandlers->nextId++, std::move(handler));
-}
-CallbackId App::registerMouseMove(std::function<bool(MouseEvent)> handler) {
-    return mHandlers->mouseMove.add(mHandlers->nextId++, std::move(handler));
-}
-CallbackId App::registerMouseDrag(std::function<bool(MouseEvent)> handler) {
-    return mHandlers->mouseDrag.add(mHandlers->nextId++, std::move(handler));
-}
-CallbackId App::registerResize(std::function<bool(ResizeEvent)> handler) {
-    return mHandlers->resize.add(mHandlers->nextId++, std::move(handler));
-}
-CallbackId App::registerNativeEvent(std::function<bool(const SDL_Event&)> handler) {
-    return mHandlers->native.add(mHandlers->nextId++, std::move(handler));
-}
+CallbackId App::registerKeyDown(Handler<KeyEvent> h) { return mHandlers->add(mHandlers->keyDown, std::move(h)); }
+CallbackId App::registerKeyUp(Handler<KeyEvent> h) { return mHandlers->add(mHandlers->keyUp, std::move(h)); }
+CallbackId App::registerMouseDown(Handler<MouseEvent> h) { return mHandlers->add(mHandlers->mouseDown, std::move(h)); }
+CallbackId App::registerMouseUp(Handler<MouseEvent> h) { return mHandlers->add(mHandlers->mouseUp, std::move(h)); }
+CallbackId App::registerMouseWheel(Handler<MouseEvent> h) { return mHandlers->add(mHandlers->mouseWheel, std::move(h)); }
+CallbackId App::registerMouseMove(Handler<MouseEvent> h) { return mHandlers->add(mHandlers->mouseMove, std::move(h)); }
+CallbackId App::registerMouseDrag(Handler<MouseEvent> h) { return mHandlers->add(mHandlers->mouseDrag, std::move(h)); }
+CallbackId App::registerResize(Handler<ResizeEvent> h) { return mHandlers->add(mHandlers->resize, std::move(h)); }
+CallbackId App::registerNativeEvent(Handler<const SDL_Event&> h) { return mHandlers->add(mHandlers->native, std::move(h)); }
 
 void App::unregister(CallbackId id) {
     Handlers& h = *mHandlers;

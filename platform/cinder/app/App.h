@@ -17,6 +17,8 @@ struct SDL_Window;
 
 namespace cinder::app {
 
+class WindowSession;
+
 class ResourceLoadExc : public cinder::Exception {
   public:
     ResourceLoadExc(int id, const std::string& type);
@@ -58,10 +60,9 @@ class App {
     int getWindowHeight() const { return mWindowHeight; }
     // Seconds since this object was constructed.
     double getElapsedSeconds() const;
-    // The main loop takes its pace from the settings once, when it starts; a later change is
-    // recorded here but does not alter that pace.
+    // The main loop takes its pace from the settings' frame rate once, when it starts, and keeps
+    // it: this call changes nothing, neither that pace nor the rate the settings report.
     void setFrameRate(float frameRate);
-    float getFrameRate() const { return mFrameRate; }
     const std::vector<std::string>& getArgs() const { return mArgs; }
     const RendererRef& getRenderer() const { return mRenderer; }
     // The window and its OpenGL context (an SDL_GLContext) while the launch runs, else null.
@@ -72,16 +73,18 @@ class App {
     static DataSourceBufferRef loadResource(int id, const std::string& type);
 
     // Handlers see events before the hooks, in order of registration; one returning true takes it.
-    CallbackId registerKeyDown(std::function<bool(KeyEvent)> handler);
-    CallbackId registerKeyUp(std::function<bool(KeyEvent)> handler);
-    CallbackId registerMouseDown(std::function<bool(MouseEvent)> handler);
-    CallbackId registerMouseUp(std::function<bool(MouseEvent)> handler);
-    CallbackId registerMouseWheel(std::function<bool(MouseEvent)> handler);
-    CallbackId registerMouseMove(std::function<bool(MouseEvent)> handler);
-    CallbackId registerMouseDrag(std::function<bool(MouseEvent)> handler);
-    CallbackId registerResize(std::function<bool(ResizeEvent)> handler);
+    template <typename Event>
+    using Handler = std::function<bool(Event)>;
+    CallbackId registerKeyDown(Handler<KeyEvent> handler);
+    CallbackId registerKeyUp(Handler<KeyEvent> handler);
+    CallbackId registerMouseDown(Handler<MouseEvent> handler);
+    CallbackId registerMouseUp(Handler<MouseEvent> handler);
+    CallbackId registerMouseWheel(Handler<MouseEvent> handler);
+    CallbackId registerMouseMove(Handler<MouseEvent> handler);
+    CallbackId registerMouseDrag(Handler<MouseEvent> handler);
+    CallbackId registerResize(Handler<ResizeEvent> handler);
     // Every native event before it is translated; returning true takes it (keys and mouse only).
-    CallbackId registerNativeEvent(std::function<bool(const SDL_Event&)> handler);
+    CallbackId registerNativeEvent(Handler<const SDL_Event&> handler);
     void unregister(CallbackId id);
 
     // The application most recently constructed and not yet destroyed, or null.
@@ -94,13 +97,13 @@ class App {
     bool mQuitRequested = false;
     int mWindowWidth = 0;
     int mWindowHeight = 0;
-    float mFrameRate = 60.0f;
-    bool mLoopRunning = false;
     double mStartSeconds = 0.0;
     std::vector<std::string> mArgs;
     RendererRef mRenderer;
     SDL_Window* mNativeWindow = nullptr;
     void* mGlContext = nullptr;
+    // The launch's window session while it runs, else null; a size change is measured there.
+    WindowSession* mSession = nullptr;
 
     struct Handlers;
     std::unique_ptr<Handlers> mHandlers;

@@ -45,6 +45,8 @@ class AppBasic : public App {
     virtual void touchesEnded(TouchEvent) {}
 
     const Settings& getSettings() const { return mSettings; }
+    // The rate the main loop keeps (see App::setFrameRate).
+    float getFrameRate() const { return mSettings.getFrameRate(); }
 
     // Launch: takes over the application and the renderer, runs the whole demo and returns when
     // it has ended (display mode restored, window destroyed, application deleted). The launch

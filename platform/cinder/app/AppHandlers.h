@@ -51,6 +51,12 @@ struct App::Handlers {
     HandlerList<MouseEvent> mouseDown, mouseUp, mouseWheel, mouseMove, mouseDrag;
     HandlerList<ResizeEvent> resize;
     HandlerList<const SDL_Event&> native;
+
+    // Numbers are shared by all lists, so that unregister needs only the number.
+    template <typename Event>
+    CallbackId add(HandlerList<Event>& list, typename HandlerList<Event>::Handler handler) {
+        return list.add(nextId++, std::move(handler));
+    }
 };
 
 } // namespace cinder::app

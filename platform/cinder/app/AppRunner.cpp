@@ -58,12 +58,50 @@ unsigned int mouseModifiers(Uint32 buttonState) {
     return heldButtons(buttonState) | translateKeyModifiers(SDL_GetModState());
 }
 
+KeyEvent keyOf(const SDL_KeyboardEvent& key) { return translateKeyEvent(key.keysym.sym, key.keysym.mod); }
+
+MouseEvent pressOf(const SDL_MouseButtonEvent& button) {
+    return MouseEvent(buttonInitiator(button.button), button.x, button.y,
+                      mouseModifiers(SDL_GetMouseState(nullptr, nullptr)), 0.0f);
+}
+
+MouseEvent motionOf(const SDL_MouseMotionEvent& motion) {
+    return MouseEvent(0, motion.x, motion.y, mouseModifiers(motion.state), 0.0f);
+}
+
+// A wheel event carries no position: the pointer's, mapped to the picture, stands for it.
+MouseEvent wheelOf(const SDL_MouseWheelEvent& wheel) {
+    int x = 0, y = 0;
+    const Uint32 state = SDL_GetMouseState(&x, &y);
+    const PicturePoint at = Presentation::pointerToPicture(x, y);
+    const float steps = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.preciseY : wheel.preciseY;
+    return MouseEvent(0, at.x, at.y, mouseModifiers(state), steps);
+}
+
+// The registered handlers see the event first; the hook gets it when none of them takes it.
+template <typename Event>
+void offerThenHook(const HandlerList<Event>& handlers, App& app, void (App::*hook)(Event), const Event& event) {
+    if (!handlers.offer(event))
+        (app.*hook)(event);
+}
+
+void fileDropped(App& app, SDL_DropEvent& drop) {
+    std::string file = drop.file ? drop.file : "";
+    SDL_free(drop.file);
+    app.fileDrop(FileDropEvent({std::move(file)}));
+}
+
+} // namespace
+
 // One run of the window. Whatever it opened is closed again by close() or the destructor, in the
 // kit's shut-down order: OpenGL context, display mode, window.
 class WindowSession {
   public:
-    WindowSession(AppBasic& app, VideoScope& video) : mApp(app), mVideo(video) {}
-    ~WindowSession() { close(); }
+    WindowSession(AppBasic& app, VideoScope& video) : mApp(app), mVideo(video) { AppRunner::setSession(app, this); }
+    ~WindowSession() {
+        close();
+        AppRunner::setSession(mApp, nullptr);
+    }
     WindowSession(const WindowSession&) = delete;
     WindowSession& operator=(const WindowSession&) = delete;
 
@@ -76,6 +114,10 @@ class WindowSession {
     SDL_GLContext context() const { return mContext; }
     Presentation& presentation() { return mPresentation; }
     void updateSize();
+    // Tells the application its drawing area's size, handlers first; sendResizeIfChanged() only
+    // when the window's size differs from the last one told.
+    void sendResize();
+    void sendResizeIfChanged();
 
   private:
     void createWindow(int x, int y, int w, int h, Uint32 flags, bool multisample = true);
@@ -89,6 +131,8 @@ class WindowSession {
     SDL_Window* mWindow = nullptr;
     SDL_GLContext mContext = nullptr;
     Presentation mPresentation;
+    // The size the application was last told; -1 until it has been told one.
+    int mResizedWidth = -1, mResizedHeight = -1;
 };
 
 void WindowSession::open() {
@@ -225,6 +269,19 @@ void WindowSession::updateSize() {
     AppRunner::setWindowSize(mApp, w, h);
 }
 
+void WindowSession::sendResize() {
+    mResizedWidth = mApp.getWindowWidth();
+    mResizedHeight = mApp.getWindowHeight();
+    AppRunner::sendResize(mApp);
+}
+
+void WindowSession::sendResizeIfChanged() {
+    if (mWindow)
+        updateSize();
+    if (mApp.getWindowWidth() != mResizedWidth || mApp.getWindowHeight() != mResizedHeight)
+        sendResize();
+}
+
 void WindowSession::close() {
     if (mContext) {
         SDL_GL_MakeCurrent(mWindow, mContext);
@@ -244,6 +301,8 @@ void WindowSession::close() {
     mSignals.reset();
 }
 
+namespace {
+
 // Sleeps until the frame is due or an event arrives, without keeping a core busy. The event wait
 // counts whole milliseconds; a precise sleep covers the last fraction on the next pass.
 void waitForFrameOrEvent(AppBasic& app, double seconds) {
@@ -262,9 +321,6 @@ void quitOnStopRequest(AppBasic& app) {
     if (QuitSignals::received() != 0 || XErrorTrap::raised())
         app.quit();
 }
-
-int sLastResizeWidth = -1;
-int sLastResizeHeight = -1;
 
 } // namespace
 
@@ -308,9 +364,7 @@ AppBasic::LaunchHandler& AppRunner::launchHandler() {
 }
 
 void AppRunner::sendResize(AppBasic& app) {
-    sLastResizeWidth = app.getWindowWidth();
-    sLastResizeHeight = app.getWindowHeight();
-    const ResizeEvent event(Vec2i(sLastResizeWidth, sLastResizeHeight));
+    const ResizeEvent event(Vec2i(app.getWindowWidth(), app.getWindowHeight()));
     // Every handler hears of a resize; none can keep the hook (and its viewport) from it.
     app.mHandlers->resize.broadcast(event);
     app.resize(event);
@@ -320,107 +374,55 @@ void AppRunner::dispatch(AppBasic& app, const SDL_Event& received) {
     SDL_Event event = received;
     if (!Presentation::toPicture(event))
         return; // a press on the bars around a scaled picture
-    const bool takenNatively = app.mHandlers->native.offer(event);
+    App::Handlers& handlers = *app.mHandlers;
+    const bool takenNatively = handlers.native.offer(event);
+    // What the kit itself acts on: no handler can keep a quit, a size change or a drop from it.
     switch (event.type) {
-    case SDL_QUIT:
+    case SDL_QUIT: app.quit(); return;
+    case SDL_WINDOWEVENT: return windowChanged(app, event.window);
+    case SDL_DROPFILE: return fileDropped(app, event.drop);
+    default: break;
+    }
+    if (takenNatively)
+        return;
+    switch (event.type) {
+    case SDL_KEYDOWN: return offerThenHook(handlers.keyDown, app, &App::keyDown, keyOf(event.key));
+    case SDL_KEYUP: return offerThenHook(handlers.keyUp, app, &App::keyUp, keyOf(event.key));
+    case SDL_MOUSEBUTTONDOWN: return offerThenHook(handlers.mouseDown, app, &App::mouseDown, pressOf(event.button));
+    case SDL_MOUSEBUTTONUP: return offerThenHook(handlers.mouseUp, app, &App::mouseUp, pressOf(event.button));
+    case SDL_MOUSEMOTION:
+        if (heldButtons(event.motion.state) != 0)
+            return offerThenHook(handlers.mouseDrag, app, &App::mouseDrag, motionOf(event.motion));
+        return offerThenHook(handlers.mouseMove, app, &App::mouseMove, motionOf(event.motion));
+    case SDL_MOUSEWHEEL: return offerThenHook(handlers.mouseWheel, app, &App::mouseWheel, wheelOf(event.wheel));
+    default: return;
+    }
+}
+
+void AppRunner::windowChanged(AppBasic& app, const SDL_WindowEvent& event) {
+    if (event.event == SDL_WINDOWEVENT_CLOSE)
         app.quit();
-        break;
-    case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-            app.quit();
-        } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            int w = 0, h = 0;
-            if (SDL_Window* window = app.getNativeWindow()) {
-                Presentation::drawingArea(window, w, h);
-                setWindowSize(app, w, h);
-            }
-            if (w != sLastResizeWidth || h != sLastResizeHeight)
-                sendResize(app);
-        }
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        if (takenNatively)
-            break;
-        const KeyEvent key = translateKeyEvent(event.key.keysym.sym, event.key.keysym.mod);
-        if (event.type == SDL_KEYDOWN) {
-            if (!app.mHandlers->keyDown.offer(key))
-                app.keyDown(key);
-        } else if (!app.mHandlers->keyUp.offer(key)) {
-            app.keyUp(key);
-        }
-        break;
-    }
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        if (takenNatively)
-            break;
-        const MouseEvent mouse(buttonInitiator(event.button.button), event.button.x, event.button.y,
-                               mouseModifiers(SDL_GetMouseState(nullptr, nullptr)), 0.0f);
-        if (event.type == SDL_MOUSEBUTTONDOWN) {
-            if (!app.mHandlers->mouseDown.offer(mouse))
-                app.mouseDown(mouse);
-        } else if (!app.mHandlers->mouseUp.offer(mouse)) {
-            app.mouseUp(mouse);
-        }
-        break;
-    }
-    case SDL_MOUSEMOTION: {
-        if (takenNatively)
-            break;
-        const MouseEvent mouse(0, event.motion.x, event.motion.y, mouseModifiers(event.motion.state), 0.0f);
-        if (heldButtons(event.motion.state) != 0) {
-            if (!app.mHandlers->mouseDrag.offer(mouse))
-                app.mouseDrag(mouse);
-        } else if (!app.mHandlers->mouseMove.offer(mouse)) {
-            app.mouseMove(mouse);
-        }
-        break;
-    }
-    case SDL_MOUSEWHEEL: {
-        if (takenNatively)
-            break;
-        int x = 0, y = 0;
-        const Uint32 state = SDL_GetMouseState(&x, &y);
-        const PicturePoint at = Presentation::pointerToPicture(x, y);
-        x = at.x;
-        y = at.y;
-        const float steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY
-                                                                            : event.wheel.preciseY;
-        const MouseEvent mouse(0, x, y, mouseModifiers(state), steps);
-        if (!app.mHandlers->mouseWheel.offer(mouse))
-            app.mouseWheel(mouse);
-        break;
-    }
-    case SDL_DROPFILE: {
-        std::string file = event.drop.file ? event.drop.file : "";
-        SDL_free(event.drop.file);
-        app.fileDrop(FileDropEvent({std::move(file)}));
-        break;
-    }
-    default:
-        break;
-    }
+    else if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED && app.mSession)
+        app.mSession->sendResizeIfChanged();
 }
 
 void AppRunner::run(AppBasic& app, VideoScope& video) {
     WindowSession session(app, video);
     session.open();
 
-    // The pace is read once: a frame rate set later (from setup, say) changes nothing here.
     const float frameRate = app.mSettings.getFrameRate();
-    app.mFrameRate = frameRate;
-    FramePacer pacer(frameRate > 0.0f ? 1.0 / double(frameRate) : 0.0);
+    // Two switches for the test that measures the loop's sleep between frames: a slower pace
+    // (SUNMAZE_LOOP_FRAME_RATE), so that a slow build's frames leave time to sleep through, and a
+    // loop that never sleeps (SUNMAZE_LOOP_NEVER_WAITS) to compare with, frames paced the same.
+    const char* testRate = SDL_getenv("SUNMAZE_LOOP_FRAME_RATE");
+    const double pace = testRate ? SDL_atof(testRate) : double(frameRate);
+    FramePacer pacer(pace > 0.0 ? 1.0 / pace : 0.0);
+    const bool neverWait = SDL_getenv("SUNMAZE_LOOP_NEVER_WAITS") != nullptr;
 
     app.setup();
-    sendResize(app);
+    session.sendResize();
     session.show();
 
-    struct LoopFlag {
-        bool& running;
-        explicit LoopFlag(bool& flag) : running(flag) { running = true; }
-        ~LoopFlag() { running = false; }
-    } loopFlag(app.mLoopRunning);
     while (!app.isQuitRequested()) {
         SDL_Event event;
         while (SDL_PollEvent(&event))
@@ -440,7 +442,7 @@ void AppRunner::run(AppBasic& app, VideoScope& video) {
             }
             session.presentation().show();
             SDL_GL_SwapWindow(session.window());
-        } else if (!app.isQuitRequested()) {
+        } else if (!app.isQuitRequested() && !neverWait) {
             waitForFrameOrEvent(app, pacer.waitSeconds(now));
             quitOnStopRequest(app);
         }

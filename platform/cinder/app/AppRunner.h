@@ -7,6 +7,7 @@
 #include "AppBasic.h"
 
 union SDL_Event;
+struct SDL_WindowEvent;
 struct SDL_Window;
 
 namespace cinder::app {
@@ -49,12 +50,16 @@ struct AppRunner {
         app.mNativeWindow = window;
         app.mGlContext = context;
     }
+    static void setSession(App& app, WindowSession* session) { app.mSession = session; }
     static void setWindowSize(App& app, int width, int height) {
         app.mWindowWidth = width;
         app.mWindowHeight = height;
     }
     static const AppBasic::Settings& settings(const AppBasic& app) { return app.mSettings; }
     static void sendResize(AppBasic& app);
+
+  private:
+    static void windowChanged(AppBasic& app, const SDL_WindowEvent& event);
 };
 
 } // namespace cinder::app

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The built program from the launcher on: its title, the three ways to leave it, and the demo
 # window it opens at the chosen size. Runs on a display with a window manager.
-#   launcher-e2e.sh <sunmaze> <case>...
+#   launcher_e2e.sh <sunmaze> <case>...
 # Cases: leave-escape, leave-cancel, leave-close, class, start-enter, start-row=<row>:<width>x<height>
 set -uo pipefail
 sunmaze="$1"; shift
@@ -24,16 +24,33 @@ find_window() {
   return 1
 }
 
+# wait_for <seconds> <check> <args...>: polls the check until it holds; false when it never does.
+# The limit is only a safety net: each step waits for the state it needs, not for a time.
+wait_for() {
+  local tenths=$(( $1 * 10 )); shift
+  for _ in $(seq 1 $tenths); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
+window_size() { xwininfo -id "$1" 2>/dev/null | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}'; }
+has_size() { [ "$(window_size "$1")" = "$2" ]; }
+# The window manager's active window is this one (asking for it again, since a request made
+# while the window was still being managed can be dropped).
+activate() {
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+  xdotool windowactivate "$1" >/dev/null 2>&1
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+}
+
 start() {
   "$sunmaze" >"$log" 2>&1 &
   pid=$!
   wid="$(find_window "$launcher" 30)"
   [ -n "$wid" ] || { fail "no launcher window titled \"$launcher\""; kill "$pid" 2>/dev/null; wait "$pid"; return 1; }
-  for _ in $(seq 1 50); do
-    xwininfo -id "$wid" 2>/dev/null | grep -q "IsViewable" && break
-    sleep 0.1
-  done
-  sleep 0.3
+  # Keys go to the window that has the focus: wait until the window manager has mapped the
+  # launcher and made it the active window.
+  wait_for 30 viewable "$wid" || { fail "the launcher window never showed"; kill "$pid" 2>/dev/null; wait "$pid"; return 1; }
+  wait_for 30 activate "$wid" || { fail "the launcher window never got the focus"; kill "$pid" 2>/dev/null; wait "$pid"; return 1; }
 }
 
 wait_exit() { # wait_exit <seconds>; sets rc (124 when still running, then killed)
@@ -70,11 +87,13 @@ launch() { # launch <name> <width> <height> <keys...>
   if [ -z "$dw" ]; then
     fail "$name: no window titled \"$demo\" ($(cat "$log"))"; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; return
   fi
-  sleep 1
+  # The window exists hidden while the demo sets up, and takes its full-screen size as it shows.
+  wait_for 60 viewable "$dw" || fail "$name: the demo window never showed"
+  wait_for 30 has_size "$dw" "${w}x${h}"
   local size
-  size="$(xwininfo -id "$dw" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}')"
+  size="$(window_size "$dw")"
   [ "$size" = "${w}x${h}" ] || fail "$name: demo window is $size, expected ${w}x${h}"
-  xdotool windowactivate "$dw" 2>/dev/null || true
+  wait_for 30 activate "$dw" || fail "$name: the demo window never got the focus"
   xdotool key Escape
   wait_exit 30
   if [ $rc -ne 0 ]; then fail "$name: exit code $rc after Escape ($(cat "$log"))"

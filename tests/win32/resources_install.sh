@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` puts the executable, a desktop entry and the icon in the hicolor theme, whose
 # pictures are the ones of the executable's icon group.
-#   resources-install.sh <build folder> <resources folder>
+#   resources_install.sh <build folder> <resources folder>
 set -euo pipefail
 build="$1"; res="$2"
 prefix="$(mktemp -d)"; trap 'rm -rf "$prefix"' EXIT

@@ -1,5 +1,5 @@
 // Replaces the array forms of operator new and delete with counting ones.
-#include "ArrayAllocations.h"
+#include "array_allocations.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Kiss.h"
-#include "KissTestAccess.h"
+#include "kiss_test_access.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # When the launcher cannot open, the program says why and exits non-zero (never 0, which would
 # read as the user's choice to leave), and opens nothing.
-#   launcher-exit.sh <sunmaze> <sunmaze built without dialog 101>
+#   launcher_exit.sh <sunmaze> <sunmaze built without dialog 101>
 set -uo pipefail
 sunmaze="$1"; nodialog="$2"
 failures=0

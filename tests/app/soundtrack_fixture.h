@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "AudioFixtures.h"
+#include "audio_fixtures.h"
 #include "VorlaneApp.h"
 #include "audio/Engine.h"
 #include "audio/Output.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "ArrayAllocations.h"
+#include "array_allocations.h"
 #include "Kiss.h"
-#include "KissTestAccess.h"
+#include "kiss_test_access.h"
 
 namespace {
 

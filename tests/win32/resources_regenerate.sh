@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The committed dialog template and icon files are exactly what their committed scripts make.
-#   resources-regenerate.sh <resources folder>
+#   resources_regenerate.sh <resources folder>
 set -euo pipefail
 res="$1"
 tmp="$(mktemp -d)"; trap 'rm -rf "$tmp"' EXIT

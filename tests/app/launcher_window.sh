@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The launcher as a real window (FLTK under a window manager), driven with xdotool. Each case
 # starts the launcher-only program, plays the user and compares how the dialog ended.
-#   launcher-window.sh <launcher_probe>
+#   launcher_window.sh <launcher_probe>
 set -uo pipefail
 probe="$1"
 title="Sunmaze - burning flames / smoky cinders"
@@ -17,12 +17,21 @@ open_launcher() {
   if [ -z "$wid" ]; then
     echo "FAIL: no window titled \"$title\""; kill "$pid" 2>/dev/null; return 1
   fi
-  # Give the window manager time to map and focus it before keys arrive.
-  for _ in $(seq 1 50); do
-    xwininfo -id "$wid" 2>/dev/null | grep -q "Map State: IsViewable" && break
+  # Keys go to the window that has the focus: wait until the window manager has mapped the
+  # launcher and made it the active window (asking again, since a request made while the window
+  # was still being managed can be dropped). The limit is only a safety net.
+  local shown=0
+  for _ in $(seq 1 300); do
+    xwininfo -id "$wid" 2>/dev/null | grep -q "Map State: IsViewable" && { shown=1; break; }
     sleep 0.1
   done
-  sleep 0.3
+  [ $shown -eq 1 ] || { echo "FAIL: the launcher window never showed"; kill "$pid" 2>/dev/null; return 1; }
+  for _ in $(seq 1 300); do
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ] && return 0
+    xdotool windowactivate "$wid" >/dev/null 2>&1
+    sleep 0.1
+  done
+  echo "FAIL: the launcher window never got the focus"; kill "$pid" 2>/dev/null; return 1
 }
 
 # Positions in the dialog's client area, from the template's dialog units and the base units the

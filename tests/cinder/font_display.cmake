@@ -1,5 +1,0 @@
-add_executable(font_test ${CMAKE_CURRENT_LIST_DIR}/font_test.cpp)
-target_link_libraries(font_test PRIVATE cinder GTest::gtest_main)
-target_include_directories(font_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-target_compile_definitions(font_test PRIVATE SUNMAZE_FONT_FILE="${PROJECT_SOURCE_DIR}/resources/fonts/Go-Regular.ttf")
-sunmaze_display_test(NAME font.texture SIZE 640x480 COMMAND $<TARGET_FILE:font_test>)
