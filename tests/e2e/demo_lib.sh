@@ -48,6 +48,13 @@ start_demo() {
 }
 
 # window_size WID: prints WIDTHxHEIGHT of the window as the X server has it.
+# wait_for SECONDS COMMAND...: polls until the command succeeds; false on timeout.
+wait_for() {
+    local limit="$1"; shift
+    for _ in $(seq 1 $((limit * 10))); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
 window_size() {
     xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
 }

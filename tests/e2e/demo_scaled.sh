@@ -31,18 +31,13 @@ for _ in $(seq 1 100); do
 done
 grep -q "^presentation: picture ${pw}x${ph} drawable ${sw}x${sh} scaled at ${rx},${ry} size ${rw}x${rh}\$" \
     "$work/stderr" || fail "presentation: $(grep presentation "$work/stderr" | tail -1), expected ${rw}x${rh} at ${rx},${ry}"
-sleep 1
-import -window root "$work/screen.png" || fail "no screenshot"
-kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended early"
-xdotool windowactivate --sync "$demo_wid" 2>/dev/null || true
-xdotool key Escape
-wait_exit 20
-[ "$demo_code" = "0" ] || fail "exit code $demo_code"
-
 # Every pixel outside the picture's rectangle is black; inside, the picture (the panel's grey at
-# least) is not.
-convert "$work/screen.png" -depth 8 rgb:"$work/screen.rgb"
-python3 - "$work/screen.rgb" "$sw" "$sh" "$rx" "$ry" "$rw" "$rh" "${KEEP_SCREENSHOT:-}" "$work/screen.png" <<'PY' || fail "screenshot check"
+# least) is not. A slow machine may not have shown the first frames yet: look again until it has.
+screen_ok() {
+    import -window root "$work/screen.png" || return 1
+    convert "$work/screen.png" -depth 8 rgb:"$work/screen.rgb" || return 1
+    python3 - "$work/screen.rgb" "$sw" "$sh" "$rx" "$ry" "$rw" "$rh" "${KEEP_SCREENSHOT:-}" "$work/screen.png" \
+        >"$work/check.txt" 2>&1 <<'PY'
 import shutil, sys
 path, sw, sh, rx, ry, rw, rh = sys.argv[1], *map(int, sys.argv[2:8])
 keep, png = sys.argv[8], sys.argv[9]
@@ -66,4 +61,12 @@ if lit_outside:
 if lit_inside < (rw * rh // 4) // 20:
     sys.exit("the picture is (almost) black")
 PY
+}
+wait_for 60 screen_ok || fail "screenshot check: $(cat "$work/check.txt")"
+cat "$work/check.txt"
+kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended early"
+xdotool windowactivate --sync "$demo_wid" 2>/dev/null || true
+xdotool key Escape
+wait_exit 20
+[ "$demo_code" = "0" ] || fail "exit code $demo_code"
 echo "PASS: ${pw}x${ph} fills ${rw}x${rh} at ${rx},${ry} of the ${sw}x${sh} screen, black bars around it"
