@@ -17,14 +17,12 @@ constexpr float kPi = 3.14159265358979323846f;
 
 } // namespace
 
-std::shared_ptr<Kiss> Kiss::create(int size)
-{
+std::shared_ptr<Kiss> Kiss::create(int size) {
     // shared_ptr deletes the analyser itself if its bookkeeping cannot be allocated.
     return std::shared_ptr<Kiss>(new Kiss(size));
 }
 
-Kiss::Kiss(int size)
-{
+Kiss::Kiss(int size) {
     mAlive = true;
     mBlockSize = size;
     // A failed allocation leaves the constructor, so no destructor will run: free what sizing
@@ -37,14 +35,12 @@ Kiss::Kiss(int size)
     }
 }
 
-Kiss::~Kiss()
-{
+Kiss::~Kiss() {
     retire();
     release();
 }
 
-void Kiss::init(int size)
-{
+void Kiss::init(int size) {
     if (size != mBlockSize) {
         release();
     }
@@ -105,8 +101,7 @@ void Kiss::init(int size)
     mSpectrum = new kiss_fft_cpx[bins];
 }
 
-void Kiss::release()
-{
+void Kiss::release() {
     if (mForwardConfig) {
         std::free(mForwardConfig);
     }
@@ -126,39 +121,24 @@ void Kiss::release()
     delete[] mWindowedInput;
 }
 
-void Kiss::retire()
-{
-    mAlive = false;
-}
+void Kiss::retire() { mAlive = false; }
 
-void Kiss::setFilter(float value, int mode)
-{
+void Kiss::setFilter(float value, int mode) {
     switch (mode) {
-    case FILTER_NONE:
-        setBand(0.0f, 1.0f);
-        break;
-    case FILTER_LOW_PASS:
-        setBand(0.0f, value);
-        break;
-    case FILTER_HIGH_PASS:
-        setBand(value, 1.0f);
-        break;
-    case FILTER_SINGLE_BIN:
-        setBand(value, value);
-        break;
-    default:
-        break;
+    case FILTER_NONE: setBand(0.0f, 1.0f); break;
+    case FILTER_LOW_PASS: setBand(0.0f, value); break;
+    case FILTER_HIGH_PASS: setBand(value, 1.0f); break;
+    case FILTER_SINGLE_BIN: setBand(value, value); break;
+    default: break;
     }
 }
 
-void Kiss::setBand(float low, float high)
-{
+void Kiss::setBand(float low, float high) {
     mBandLow = low;
     mBandHigh = high;
 }
 
-void Kiss::setData(const float* samples)
-{
+void Kiss::setData(const float* samples) {
     mCartesianCurrent = false;
     mPolarCurrent = false;
     mCartesianNormalized = false;
@@ -173,8 +153,7 @@ void Kiss::setData(const float* samples)
     mDataNormalized = true;
 }
 
-void Kiss::transform()
-{
+void Kiss::transform() {
     if (!mAlive) {
         return;
     }
@@ -185,9 +164,7 @@ void Kiss::transform()
     if (!mCartesianCurrent) {
         if (canTransform) {
             countStep(STEP_WINDOW_PRODUCT);
-            parallel_for(0, mBlockSize, 1, [this](int i) {
-                mWindowedInput[i] = mTimeData[i] * mWindow[i];
-            });
+            parallel_for(0, mBlockSize, 1, [this](int i) { mWindowedInput[i] = mTimeData[i] * mWindow[i]; });
 
             countStep(STEP_FORWARD_TRANSFORM);
             kiss_fftr(mForwardConfig, mWindowedInput, mSpectrum);
@@ -222,8 +199,7 @@ void Kiss::transform()
     }
 }
 
-void Kiss::computePolar()
-{
+void Kiss::computePolar() {
     if (!mPolarCurrent) {
         transform();
 
@@ -243,8 +219,7 @@ void Kiss::computePolar()
     }
 }
 
-float* Kiss::getData()
-{
+float* Kiss::getData() {
     if (!mDataCurrent) {
         transform();
         // Without an inverse configuration the data is left as it is, already at its own scale.
@@ -260,9 +235,7 @@ float* Kiss::getData()
             kiss_fftri(mInverseConfig, mInverseSpectrum, mTimeData);
 
             countStep(STEP_INVERSE_WINDOW);
-            parallel_for(0, mBlockSize, 1, [this](int i) {
-                mTimeData[i] = mTimeData[i] * mInverseWindow[i];
-            });
+            parallel_for(0, mBlockSize, 1, [this](int i) { mTimeData[i] = mTimeData[i] * mInverseWindow[i]; });
         }
         mDataCurrent = true;
         mDataNormalized = !canResynthesise;
@@ -272,35 +245,29 @@ float* Kiss::getData()
         // Undoes the window's gain and the factor N of KissFFT's unnormalised inverse.
         const float normalizer = float(double(mWindowSum) / double(2 * mBlockSize));
         countStep(STEP_DATA_SCALING);
-        parallel_for(0, mBlockSize, 1, [this, normalizer](int i) {
-            mTimeData[i] = mTimeData[i] * normalizer;
-        });
+        parallel_for(0, mBlockSize, 1, [this, normalizer](int i) { mTimeData[i] = mTimeData[i] * normalizer; });
         mDataNormalized = true;
     }
 
     return mTimeData;
 }
 
-float* Kiss::getReal()
-{
+float* Kiss::getReal() {
     transform();
     return mRealParts;
 }
 
-float* Kiss::getImaginary()
-{
+float* Kiss::getImaginary() {
     transform();
     return mImagParts;
 }
 
-float* Kiss::getAmplitude()
-{
+float* Kiss::getAmplitude() {
     computePolar();
     return mAmplitudes;
 }
 
-float* Kiss::getPhase()
-{
+float* Kiss::getPhase() {
     computePolar();
     return mPhases;
 }

@@ -9,7 +9,7 @@
 #include <kiss_fftr.h>
 
 class Kiss {
-public:
+  public:
     // Band modes of setFilter; the value is a fraction of the bin count.
     enum {
         FILTER_NONE = 0,       // every bin
@@ -46,7 +46,7 @@ public:
     float* getAmplitude();
     float* getPhase();
 
-private:
+  private:
     explicit Kiss(int size);
 
     void init(int size);
@@ -70,7 +70,7 @@ private:
         STEP_COUNT
     };
     static void countStep(Step step) { sStepRuns[step].fetch_add(1, std::memory_order_relaxed); }
-    static inline std::array<std::atomic<std::uint64_t>, STEP_COUNT> sStepRuns{};
+    static inline std::array<std::atomic<std::uint64_t>, STEP_COUNT> sStepRuns {};
 
     friend struct KissTestAccess;
 

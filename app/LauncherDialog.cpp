@@ -44,26 +44,18 @@ void recordSelection(HWND dialog) {
 
 INT_PTR CALLBACK launcherDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_INITDIALOG:
-        fillList(dialog);
-        return TRUE;
+    case WM_INITDIALOG: fillList(dialog); return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDOK:
-            EndDialog(dialog, kLauncherStart);
-            break;
-        case IDCANCEL:
-            EndDialog(dialog, kLauncherBailOut);
-            break;
+        case IDOK: EndDialog(dialog, kLauncherStart); break;
+        case IDCANCEL: EndDialog(dialog, kLauncherBailOut); break;
         case kListBox:
             if (HIWORD(wParam) == LBN_SELCHANGE)
                 recordSelection(dialog);
             break;
         }
         return TRUE;
-    case WM_CLOSE:
-        EndDialog(dialog, 0);
-        return TRUE;
+    case WM_CLOSE: EndDialog(dialog, 0); return TRUE;
     }
     return FALSE;
 }

@@ -13,12 +13,13 @@ const std::int32_t gResolutionWidths[kResolutionCount] = {
 };
 
 const std::int32_t gResolutionHeights[kResolutionCount] = {
-    200, 400, 480, 480, 600, 720,  768,  768,  768,  768,  800,  900,
+    200, 400, 480,  480,  600,  720,  768,  768,  768,  768,  800,  900,
     900, 960, 1024, 1050, 1050, 1080, 1080, 1200, 1200, 1536, 1600,
 };
 
 const char* const gResolutionTags[kResolutionCount] = {
-    "", "", "", "", "", "720p", "", "", "", "", "", "", "16:9", "", "", "", "", "1080p", "", "", "quorv", "quorv", "quorv",
+    "",     "", "", "", "", "720p",  "", "", "",      "",      "",      "",
+    "16:9", "", "", "", "", "1080p", "", "", "quorv", "quorv", "quorv",
 };
 
 std::int32_t gChosenResolution = -1;

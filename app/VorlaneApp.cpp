@@ -12,27 +12,10 @@ int gTextIndex = 0;
 // The scalars and vectors that setup gives their working values start at zero rather than
 // indeterminate, so that no run depends on stack or heap garbage.
 VorlaneApp::VorlaneApp()
-    : mPcmBuffer(),
-      mTrack(),
-      mFft(),
-      mFftInit(),
-      mBinCount(),
-      mSamples(),
-      mFrameCount(),
-      mValues(),
-      mFirstPeak(),
-      mPeakWindow(),
-      mIntervals(),
-      mBinCounter(),
-      mTempo(),
-      mThreshold(),
-      mHistory(),
-      mFont(),
-      mParams(),
+    : mPcmBuffer(), mTrack(), mFft(), mFftInit(), mBinCount(), mSamples(), mFrameCount(), mValues(), mFirstPeak(),
+      mPeakWindow(), mIntervals(), mBinCounter(), mTempo(), mThreshold(), mHistory(), mFont(), mParams(),
       mSceneRotation(1.0f, 0.0f, 0.0f, 0.0f), // w first: the identity
-      mScenePosition(),
-      mSceneFeedback(),
-      mBallSize() {}
+      mScenePosition(), mSceneFeedback(), mBallSize() {}
 
 // Members go in reverse order of declaration, the panel first; the track is neither stopped nor
 // taken off the audio output.

@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "Quaternion.h"
+#include "Vector.h"
 #include "app/AppBasic.h"
 #include "gl/Fbo.h"
 #include "params/Params.h"
-#include "Quaternion.h"
-#include "Vector.h"
 
 class Kiss;
 namespace cinder::audio {
 class Track;
-template <typename T> class PcmBufferT;
+template <typename T>
+class PcmBufferT;
 } // namespace cinder::audio
 namespace cinder::gl {
 class TextureFont;

@@ -16,8 +16,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // A launcher that never opened is a failure, not a choice to leave: say why and exit non-zero.
     if (ended == kLauncherFailed) {
         char reason[256];
-        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, GetLastError(), 0,
-                       reason, sizeof reason, nullptr);
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, GetLastError(), 0, reason,
+                       sizeof reason, nullptr);
         std::fprintf(stderr, "sunmaze: the launcher dialog could not open: %s\n", reason);
         return 1;
     }

@@ -9,8 +9,7 @@
 /* A report ends the program with a status no test expects from the program itself. */
 const char* __asan_default_options(void) { return "exitcode=86"; }
 
-const char* __lsan_default_options(void)
-{
+const char* __lsan_default_options(void) {
     /* The list of suppressions used would reach standard error, which tests compare line by line. */
     return "suppressions=" SUNMAZE_SANITIZER_DIR "/lsan.supp:print_suppressions=0";
 }
@@ -18,8 +17,7 @@ const char* __lsan_default_options(void)
 /* Undefined behaviour stops the program like any other report, instead of only being printed. */
 const char* __ubsan_default_options(void) { return "halt_on_error=1:print_stacktrace=1"; }
 
-const char* __tsan_default_options(void)
-{
+const char* __tsan_default_options(void) {
     return "suppressions=" SUNMAZE_SANITIZER_DIR "/tsan.supp:exitcode=66:second_deadlock_stack=1";
 }
 
@@ -31,8 +29,7 @@ const char* __tsan_default_options(void)
    whatever the program did. Keeping the driver loaded, as it stays in a program that never calls
    SDL_Quit, leaves them reachable; the check still sees every block our code loses. Only for
    programs linked with OpenGL; without the driver file nothing is done. */
-__attribute__((constructor)) static void keepSoftwareGlDriverLoaded(void)
-{
+__attribute__((constructor)) static void keepSoftwareGlDriverLoaded(void) {
     if (dlopen("libOpenGL.so.0", RTLD_NOW | RTLD_NOLOAD))
         dlopen(SUNMAZE_GL_DRIVER, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
 }

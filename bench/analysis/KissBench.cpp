@@ -24,8 +24,7 @@ namespace {
 
 constexpr float kLowPass = 0.2f;
 
-std::vector<float> noiseBlock(int size)
-{
+std::vector<float> noiseBlock(int size) {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
     std::vector<float> block(static_cast<std::size_t>(size));
@@ -37,21 +36,18 @@ std::vector<float> noiseBlock(int size)
 
 // Bare KissFFT of one size: both plans made once, no window, no polar form.
 class BareTransforms {
-public:
+  public:
     explicit BareTransforms(int n)
         : mBlock(noiseBlock(n)), mSpectrum(std::size_t(n / 2 + 1)), mOut(std::size_t(n)),
           mForward(kiss_fftr_alloc(n, 0, nullptr, nullptr), &std::free),
-          mInverse(kiss_fftr_alloc(n, 1, nullptr, nullptr), &std::free)
-    {
-    }
-    void operator()()
-    {
+          mInverse(kiss_fftr_alloc(n, 1, nullptr, nullptr), &std::free) {}
+    void operator()() {
         kiss_fftr(static_cast<kiss_fftr_cfg>(mForward.get()), mBlock.data(), mSpectrum.data());
         kiss_fftri(static_cast<kiss_fftr_cfg>(mInverse.get()), mSpectrum.data(), mOut.data());
         benchmark::DoNotOptimize(mOut.data());
     }
 
-private:
+  private:
     std::vector<float> mBlock;
     std::vector<kiss_fft_cpx> mSpectrum;
     std::vector<float> mOut;
@@ -64,8 +60,7 @@ using Clock = std::chrono::steady_clock;
 // Times one block of step; in the paced mode the block starts after 16 ms of idling, long enough
 // for TBB's workers to stop spinning and block, and the sleep is not timed.
 template <typename Step>
-double timedBlock(bool paced, Step& step)
-{
+double timedBlock(bool paced, Step& step) {
     if (paced) {
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
@@ -75,8 +70,7 @@ double timedBlock(bool paced, Step& step)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double medianMicroseconds(std::vector<double>& seconds)
-{
+double medianMicroseconds(std::vector<double>& seconds) {
     const auto middle = seconds.begin() + std::ptrdiff_t(seconds.size() / 2);
     std::nth_element(seconds.begin(), middle, seconds.end());
     return *middle * 1e6;
@@ -87,8 +81,7 @@ double medianMicroseconds(std::vector<double>& seconds)
 // the path's. The counters are the median blocks of both (a preempted block does not move them)
 // and their ratio, which bench/analysis/ratio.py reads.
 template <typename Step>
-void run(benchmark::State& state, Step step)
-{
+void run(benchmark::State& state, Step step) {
     const bool paced = state.range(1) != 0;
     BareTransforms bare(int(state.range(0)));
     std::vector<double> pathSeconds;
@@ -110,22 +103,19 @@ void run(benchmark::State& state, Step step)
     }
 }
 
-void BareKissFft(benchmark::State& state)
-{
+void BareKissFft(benchmark::State& state) {
     BareTransforms bare(int(state.range(0)));
     run(state, [&] { bare(); });
 }
 
-std::shared_ptr<Kiss> analyser(int n)
-{
+std::shared_ptr<Kiss> analyser(int n) {
     auto kiss = Kiss::create(n);
     kiss->setFilter(kLowPass, Kiss::FILTER_LOW_PASS);
     return kiss;
 }
 
 // setData + getData: the block comes back as it was set, without a transform.
-void KissData(benchmark::State& state)
-{
+void KissData(benchmark::State& state) {
     const std::vector<float> block = noiseBlock(int(state.range(0)));
     const auto kiss = analyser(int(state.range(0)));
     run(state, [&] {
@@ -135,8 +125,7 @@ void KissData(benchmark::State& state)
 }
 
 // + getAmplitude: window, forward transform, band, scaling and polar form.
-void KissAmplitude(benchmark::State& state)
-{
+void KissAmplitude(benchmark::State& state) {
     const std::vector<float> block = noiseBlock(int(state.range(0)));
     const auto kiss = analyser(int(state.range(0)));
     run(state, [&] {
@@ -147,8 +136,7 @@ void KissAmplitude(benchmark::State& state)
 }
 
 // + resynthesis: the band-filtered spectrum back to samples, one forward and one inverse transform.
-void KissResynthesis(benchmark::State& state)
-{
+void KissResynthesis(benchmark::State& state) {
     const std::vector<float> block = noiseBlock(int(state.range(0)));
     const auto kiss = analyser(int(state.range(0)));
     run(state, [&] {
@@ -159,8 +147,7 @@ void KissResynthesis(benchmark::State& state)
 }
 
 // Everything a block can ask for: amplitudes and the resynthesis.
-void KissAmplitudeAndResynthesis(benchmark::State& state)
-{
+void KissAmplitudeAndResynthesis(benchmark::State& state) {
     const std::vector<float> block = noiseBlock(int(state.range(0)));
     const auto kiss = analyser(int(state.range(0)));
     run(state, [&] {
@@ -173,22 +160,20 @@ void KissAmplitudeAndResynthesis(benchmark::State& state)
 
 // A fixed number of blocks: the iteration count cannot follow the path's time alone, since each
 // iteration also runs the bare transforms. Back to back 1,000 blocks of each, paced 60 (about 2 s).
-void backToBack(benchmark::internal::Benchmark* b)
-{
+void backToBack(benchmark::internal::Benchmark* b) {
     b->ArgNames({"N", "paced"})->Args({2500, 0})->Args({4096, 0})->Args({65536, 0});
     b->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1000);
 }
 
-void paced(benchmark::internal::Benchmark* b)
-{
+void paced(benchmark::internal::Benchmark* b) {
     b->ArgNames({"N", "paced"})->Args({2500, 1})->Args({4096, 1})->Args({65536, 1});
     b->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(60);
 }
 
 } // namespace
 
-#define SUNMAZE_ANALYSIS_BENCHMARK(name)        \
-    BENCHMARK(name)->Apply(backToBack);         \
+#define SUNMAZE_ANALYSIS_BENCHMARK(name)                                                                               \
+    BENCHMARK(name)->Apply(backToBack);                                                                                \
     BENCHMARK(name)->Apply(paced)
 
 SUNMAZE_ANALYSIS_BENCHMARK(BareKissFft);

@@ -7,8 +7,8 @@
 // both alike, and pools each mode's frames. Both modes draw the same frames: time moves one
 // sixtieth of a second per frame, from 0. "present" runs the demo in turn as the display's mode
 // allows (drawn straight into the window) and with its picture drawn off screen and shown scaled,
-// as where the display lacks the mode, and prints "demo-direct" and "demo-scaled". The kit keeps freed memory from its launch on, and the
-// bare loop does the same; --glibc-trim puts glibc's default heap trimming back in either mode.
+// as where the display lacks the mode, and prints "demo-direct" and "demo-scaled". The kit keeps freed memory from its
+// launch on, and the bare loop does the same; --glibc-trim puts glibc's default heap trimming back in either mode.
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <SDL.h>

@@ -7,7 +7,7 @@ namespace cinder {
 
 template <typename T>
 struct Quaternion {
-    Vec3<T> v{T(0), T(0), T(0)};
+    Vec3<T> v {T(0), T(0), T(0)};
     T w = T(1);
     Quaternion() = default;
     Quaternion(T w_, T x, T y, T z) : v(x, y, z), w(w_) {}

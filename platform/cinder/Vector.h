@@ -5,7 +5,7 @@ namespace cinder {
 
 template <typename T>
 struct Vec2 {
-    T x{}, y{};
+    T x {}, y {};
     Vec2() = default;
     Vec2(T x_, T y_) : x(x_), y(y_) {}
     bool operator==(const Vec2&) const = default;
@@ -13,7 +13,7 @@ struct Vec2 {
 
 template <typename T>
 struct Vec3 {
-    T x{}, y{}, z{};
+    T x {}, y {}, z {};
     Vec3() = default;
     Vec3(T x_, T y_, T z_) : x(x_), y(y_), z(z_) {}
     bool operator==(const Vec3&) const = default;

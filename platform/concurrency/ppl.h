@@ -27,8 +27,7 @@ namespace detail {
 
 // Index arithmetic is done modulo 2^64, so that no range near the limits of Index overflows.
 template <std::integral Index>
-std::uint64_t iterationCount(Index first, Index last, Index step)
-{
+std::uint64_t iterationCount(Index first, Index last, Index step) {
     if (!(first < last)) {
         return 0;
     }
@@ -38,16 +37,14 @@ std::uint64_t iterationCount(Index first, Index last, Index step)
 }
 
 template <std::integral Index>
-Index indexAt(Index first, Index step, std::uint64_t k)
-{
+Index indexAt(Index first, Index step, std::uint64_t k) {
     return static_cast<Index>(static_cast<std::uint64_t>(first) + k * static_cast<std::uint64_t>(step));
 }
 
 // Runs iterations [begin, end) of the loop on this thread. With a step of 1 the index itself
 // counts, so that the compiler sees consecutive indices and can vectorise the body.
 template <std::integral Index, typename Function>
-void runIterations(Index first, Index step, std::uint64_t begin, std::uint64_t end, const Function& func)
-{
+void runIterations(Index first, Index step, std::uint64_t begin, std::uint64_t end, const Function& func) {
     if (step == Index(1)) {
         const Index stop = indexAt(first, step, end);
         for (Index i = indexAt(first, step, begin); i != stop; ++i) {
@@ -66,8 +63,7 @@ void runIterations(Index first, Index step, std::uint64_t begin, std::uint64_t e
 // has run. Iterations may run in any order and on several threads; an exception thrown by one of
 // them is passed on to the caller. A step below 1 throws std::invalid_argument, as the runtime does.
 template <std::integral Index, typename Function>
-void parallel_for(Index first, Index last, Index step, const Function& func)
-{
+void parallel_for(Index first, Index last, Index step, const Function& func) {
     if (step < Index(1)) {
         throw std::invalid_argument("parallel_for: step must be positive");
     }
@@ -85,8 +81,7 @@ void parallel_for(Index first, Index last, Index step, const Function& func)
 }
 
 template <std::integral Index, typename Function>
-void parallel_for(Index first, Index last, const Function& func)
-{
+void parallel_for(Index first, Index last, const Function& func) {
     parallel_for(first, last, Index(1), func);
 }
 

@@ -102,7 +102,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND, DLGPROC p
     }
 
     if (const win32::DialogDriver play = win32::driver()) {
-        win32::Dialog dialog(*parsed, procedure, win32::BaseUnits{});
+        win32::Dialog dialog(*parsed, procedure, win32::BaseUnits {});
         dialog.initialise(initParam);
         if (!dialog.ended())
             play(&dialog);

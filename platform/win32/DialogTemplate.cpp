@@ -15,7 +15,7 @@ class Reader {
 
     template <typename T>
     T read() {
-        T value{};
+        T value {};
         if (!take(sizeof(T)))
             return value;
         std::memcpy(&value, mData + mPos - sizeof(T), sizeof(T));
@@ -34,7 +34,8 @@ class Reader {
                 const WORD low = read<WORD>();
                 if (!mOk)
                     return out;
-                code = (low >= 0xDC00 && low <= 0xDFFF) ? 0x10000 + ((DWORD(unit) - 0xD800) << 10) + (low - 0xDC00) : 0xFFFD;
+                code = (low >= 0xDC00 && low <= 0xDFFF) ? 0x10000 + ((DWORD(unit) - 0xD800) << 10) + (low - 0xDC00)
+                                                        : 0xFFFD;
             } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
                 code = 0xFFFD;
             }

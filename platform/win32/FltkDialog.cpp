@@ -199,7 +199,7 @@ class FltkDialog {
             return;
         Display* d = fl_display;
         // FLTK capitalises the class's first letter; both names stay the executable's.
-        XClassHint hint{mClass.data(), mClass.data()};
+        XClassHint hint {mClass.data(), mClass.data()};
         XSetClassHint(d, xid, &hint);
         const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
         const Atom above = XInternAtom(d, "_NET_WM_STATE_ABOVE", False);
@@ -210,7 +210,8 @@ class FltkDialog {
         // Motif hints: move and close allowed; border and title bar drawn, nothing else.
         const long motif[5] = {1 | 2, 4 | 32, 2 | 8, 0, 0};
         const Atom motifHints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
-        XChangeProperty(d, xid, motifHints, motifHints, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(motif), 5);
+        XChangeProperty(d, xid, motifHints, motifHints, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(motif), 5);
     }
 
     // Window managers that had managed the window before its state was set hear it asked for.
@@ -221,7 +222,7 @@ class FltkDialog {
         Display* d = fl_display;
         const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
         const Atom above = XInternAtom(d, "_NET_WM_STATE_ABOVE", False);
-        XEvent e{};
+        XEvent e {};
         e.xclient.type = ClientMessage;
         e.xclient.window = xid;
         e.xclient.message_type = state;

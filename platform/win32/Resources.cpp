@@ -62,9 +62,7 @@ struct Key {
     }
 };
 
-bool isOurModule(HMODULE module) {
-    return module == nullptr || module == GetModuleHandleW(nullptr);
-}
+bool isOurModule(HMODULE module) { return module == nullptr || module == GetModuleHandleW(nullptr); }
 
 template <typename Char>
 HRSRC find(HMODULE module, const Char* name, const Char* type, const WORD* language) {

@@ -23,8 +23,7 @@ HWND__::~HWND__() { liveWindows().erase(this); }
 
 LRESULT HWND__::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_GETTEXTLENGTH:
-        return LRESULT(mText.size());
+    case WM_GETTEXTLENGTH: return LRESULT(mText.size());
     case WM_GETTEXT: {
         char* out = reinterpret_cast<char*>(lParam);
         if (!out || wParam == 0)
@@ -84,7 +83,7 @@ Dialog* asDialog(HWND window) { return isWindow(window) ? dynamic_cast<Dialog*>(
 
 BaseUnits baseUnitsFromMetrics(double widthOfFiftyTwoLetters, int height) {
     const int width = int(widthOfFiftyTwoLetters + 0.5);
-    return BaseUnits{(width / 26 + 1) / 2, height};
+    return BaseUnits {(width / 26 + 1) / 2, height};
 }
 
 int dialogUnitsToPixels(int units, int baseUnit, int unitsPerBase) {
@@ -116,19 +115,13 @@ int ListBox::lineForKey(WPARAM key) const {
     const int page = std::max(1, pageLines() - 1);
     switch (key) {
     case VK_UP:
-    case VK_LEFT:
-        return mSelection < 0 ? 0 : std::max(caret - 1, 0);
+    case VK_LEFT: return mSelection < 0 ? 0 : std::max(caret - 1, 0);
     case VK_DOWN:
-    case VK_RIGHT:
-        return mSelection < 0 ? 0 : std::min(caret + 1, count - 1);
-    case VK_HOME:
-        return 0;
-    case VK_END:
-        return count - 1;
-    case VK_PRIOR:
-        return std::max(caret - page, 0);
-    case VK_NEXT:
-        return std::min(caret + page, count - 1);
+    case VK_RIGHT: return mSelection < 0 ? 0 : std::min(caret + 1, count - 1);
+    case VK_HOME: return 0;
+    case VK_END: return count - 1;
+    case VK_PRIOR: return std::max(caret - page, 0);
+    case VK_NEXT: return std::min(caret + page, count - 1);
     }
     return -1;
 }
@@ -164,14 +157,12 @@ LRESULT ListBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         mSelection = -1;
         notifyDialog(*this);
         return 0;
-    case LB_GETCOUNT:
-        return count;
+    case LB_GETCOUNT: return count;
     case LB_GETSEL:
         if (index < 0 || index >= count)
             return LB_ERR;
         return index == mSelection ? 1 : 0;
-    case LB_GETCURSEL:
-        return mSelection >= 0 ? mSelection : LB_ERR;
+    case LB_GETCURSEL: return mSelection >= 0 ? mSelection : LB_ERR;
     case LB_SETCURSEL:
         // -1 clears the selection and, as on Windows, still reports LB_ERR.
         if (index < -1 || index >= count)
@@ -201,8 +192,7 @@ LRESULT ListBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT Button::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case BM_GETCHECK:
-        return mChecked ? BST_CHECKED : BST_UNCHECKED;
+    case BM_GETCHECK: return mChecked ? BST_CHECKED : BST_UNCHECKED;
     case BM_SETCHECK:
         mChecked = wParam == BST_CHECKED;
         notifyDialog(*this);

@@ -47,7 +47,9 @@ constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) { return WPARAM(DWORD(lo) | (DWORD
 inline LPCSTR MAKEINTRESOURCEA(WORD id) { return reinterpret_cast<LPCSTR>(UINT_PTR(id)); }
 inline LPCWSTR MAKEINTRESOURCEW(WORD id) { return reinterpret_cast<LPCWSTR>(UINT_PTR(id)); }
 template <typename T>
-constexpr bool IS_INTRESOURCE(const T* p) { return (UINT_PTR(p) >> 16) == 0; }
+constexpr bool IS_INTRESOURCE(const T* p) {
+    return (UINT_PTR(p) >> 16) == 0;
+}
 
 // Messages and notifications.
 constexpr UINT WM_CLOSE = 0x0010;

@@ -6,16 +6,12 @@
 #include <new>
 
 namespace {
-std::atomic<std::int64_t> gLiveArrays{0};
+std::atomic<std::int64_t> gLiveArrays {0};
 }
 
-std::int64_t liveArrayAllocations()
-{
-    return gLiveArrays.load();
-}
+std::int64_t liveArrayAllocations() { return gLiveArrays.load(); }
 
-void* operator new[](std::size_t bytes)
-{
+void* operator new[](std::size_t bytes) {
     void* p = std::malloc(bytes == 0 ? 1 : bytes);
     if (!p) {
         throw std::bad_alloc();
@@ -24,15 +20,11 @@ void* operator new[](std::size_t bytes)
     return p;
 }
 
-void operator delete[](void* p) noexcept
-{
+void operator delete[](void* p) noexcept {
     if (p) {
         gLiveArrays.fetch_sub(1);
         std::free(p);
     }
 }
 
-void operator delete[](void* p, std::size_t) noexcept
-{
-    operator delete[](p);
-}
+void operator delete[](void* p, std::size_t) noexcept { operator delete[](p); }

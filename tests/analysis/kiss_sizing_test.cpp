@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "array_allocations.h"
 #include "Kiss.h"
+#include "array_allocations.h"
 #include "kiss_test_access.h"
 
 namespace {
@@ -21,8 +21,7 @@ using A = KissTestAccess;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 const std::string kOddSizeMessage = "Real FFT optimization must be even.";
 
-int occurrences(const std::string& text, const std::string& what)
-{
+int occurrences(const std::string& text, const std::string& what) {
     int count = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
         ++count;
@@ -30,23 +29,20 @@ int occurrences(const std::string& text, const std::string& what)
     return count;
 }
 
-std::shared_ptr<Kiss> createCapturingStderr(int size, std::string* stderrText)
-{
+std::shared_ptr<Kiss> createCapturingStderr(int size, std::string* stderrText) {
     testing::internal::CaptureStderr();
     auto kiss = Kiss::create(size);
     *stderrText = testing::internal::GetCapturedStderr();
     return kiss;
 }
 
-void expectAllZeroBits(const float* values, int count, const char* what)
-{
+void expectAllZeroBits(const float* values, int count, const char* what) {
     for (int i = 0; i < count; ++i) {
         ASSERT_EQ(std::bit_cast<std::uint32_t>(values[i]), 0u) << what << "[" << i << "]";
     }
 }
 
-TEST(AnalysisKissSizing, BlockOf2500HasItsWindowZeroedArraysAndFlags)
-{
+TEST(AnalysisKissSizing, BlockOf2500HasItsWindowZeroedArraysAndFlags) {
     std::string err;
     auto kiss = createCapturingStderr(2500, &err);
     const Kiss& k = *kiss;
@@ -80,15 +76,14 @@ TEST(AnalysisKissSizing, BlockOf2500HasItsWindowZeroedArraysAndFlags)
     expectAllZeroBits(A::amplitudes(k), 1251, "amplitudes");
     expectAllZeroBits(A::phases(k), 1251, "phases");
 
-    EXPECT_EQ(A::flags(k), (KissFlags{true, true, true, true, false, true}));
+    EXPECT_EQ(A::flags(k), (KissFlags {true, true, true, true, false, true}));
     EXPECT_TRUE(A::alive(k));
     EXPECT_TRUE(A::hasForwardConfig(k));
     EXPECT_TRUE(A::hasInverseConfig(k));
 }
 
 // Long enough for the window loop to be shared out among TBB's workers.
-TEST(AnalysisKissSizing, LargeWindowIsCompleteAndItsSumDoesNotDependOnTheSplit)
-{
+TEST(AnalysisKissSizing, LargeWindowIsCompleteAndItsSumDoesNotDependOnTheSplit) {
     const int n = 20000;
     auto first = Kiss::create(n);
     const float* w = A::window(*first);
@@ -108,19 +103,15 @@ TEST(AnalysisKissSizing, LargeWindowIsCompleteAndItsSumDoesNotDependOnTheSplit)
 struct SmallSizeCase {
     int size;
     int bins;
-    bool configs;         // both KissFFT configurations made
-    int oddSizeMessages;  // how often KissFFT complains on standard error
+    bool configs;        // both KissFFT configurations made
+    int oddSizeMessages; // how often KissFFT complains on standard error
 };
 
-void PrintTo(const SmallSizeCase& c, std::ostream* out)
-{
-    *out << "size " << c.size;
-}
+void PrintTo(const SmallSizeCase& c, std::ostream* out) { *out << "size " << c.size; }
 
 class AnalysisKissSmallSizes : public testing::TestWithParam<SmallSizeCase> {};
 
-TEST_P(AnalysisKissSmallSizes, SizeBinsConfigurationsAndMessages)
-{
+TEST_P(AnalysisKissSmallSizes, SizeBinsConfigurationsAndMessages) {
     const SmallSizeCase& c = GetParam();
     std::string err;
     auto kiss = createCapturingStderr(c.size, &err);
@@ -129,16 +120,15 @@ TEST_P(AnalysisKissSmallSizes, SizeBinsConfigurationsAndMessages)
     EXPECT_EQ(A::hasForwardConfig(*kiss), c.configs);
     EXPECT_EQ(A::hasInverseConfig(*kiss), c.configs);
     EXPECT_EQ(occurrences(err, kOddSizeMessage), c.oddSizeMessages) << err;
-    EXPECT_EQ(A::flags(*kiss), (KissFlags{true, true, true, true, false, true}));
+    EXPECT_EQ(A::flags(*kiss), (KissFlags {true, true, true, true, false, true}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AnalysisKissSmallSizes,
-                         testing::Values(SmallSizeCase{2, 2, true, 0}, SmallSizeCase{1, 1, false, 2},
-                                         SmallSizeCase{0, 1, true, 0}, SmallSizeCase{3, 2, false, 2},
-                                         SmallSizeCase{2501, 1251, false, 2}, SmallSizeCase{4, 3, true, 0}));
+                         testing::Values(SmallSizeCase {2, 2, true, 0}, SmallSizeCase {1, 1, false, 2},
+                                         SmallSizeCase {0, 1, true, 0}, SmallSizeCase {3, 2, false, 2},
+                                         SmallSizeCase {2501, 1251, false, 2}, SmallSizeCase {4, 3, true, 0}));
 
-TEST(AnalysisKissSizing, WindowOfTwoOneAndZeroSamples)
-{
+TEST(AnalysisKissSizing, WindowOfTwoOneAndZeroSamples) {
     auto two = Kiss::create(2);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(A::window(*two)[0]), 0u);
     EXPECT_EQ(A::window(*two)[1], -8.742278e-08f);
@@ -159,8 +149,7 @@ TEST(AnalysisKissSizing, WindowOfTwoOneAndZeroSamples)
     expectAllZeroBits(A::realParts(*zero), 1, "real parts");
 }
 
-TEST(AnalysisKissSizing, OddSizeHasTheUsualWindow)
-{
+TEST(AnalysisKissSizing, OddSizeHasTheUsualWindow) {
     testing::internal::CaptureStderr();
     auto odd = Kiss::create(2501);
     testing::internal::GetCapturedStderr();
@@ -175,8 +164,7 @@ TEST(AnalysisKissSizing, OddSizeHasTheUsualWindow)
 // its spectra stay zero and its data stays as it was set.
 class AnalysisKissWithoutTransform : public testing::TestWithParam<int> {};
 
-TEST_P(AnalysisKissWithoutTransform, EveryOperationLeavesZeroSpectraAndTheCopiedData)
-{
+TEST_P(AnalysisKissWithoutTransform, EveryOperationLeavesZeroSpectraAndTheCopiedData) {
     const int n = GetParam();
     testing::internal::CaptureStderr();
     auto kiss = Kiss::create(n);
@@ -186,7 +174,7 @@ TEST_P(AnalysisKissWithoutTransform, EveryOperationLeavesZeroSpectraAndTheCopied
     // Before any block: the zeroed block comes back unchanged, not resynthesised.
     float* data = kiss->getData();
     expectAllZeroBits(data, n, "fresh data");
-    EXPECT_EQ(A::flags(*kiss), (KissFlags{true, true, true, true, true, true}));
+    EXPECT_EQ(A::flags(*kiss), (KissFlags {true, true, true, true, true, true}));
 
     std::vector<float> block(std::size_t(n) + 1);
     for (int i = 0; i < n; ++i) {
@@ -197,21 +185,20 @@ TEST_P(AnalysisKissWithoutTransform, EveryOperationLeavesZeroSpectraAndTheCopied
     expectAllZeroBits(kiss->getImaginary(), bins, "imaginary parts");
     expectAllZeroBits(kiss->getAmplitude(), bins, "amplitudes");
     expectAllZeroBits(kiss->getPhase(), bins, "phases");
-    EXPECT_EQ(A::flags(*kiss), (KissFlags{true, true, true, true, true, true}));
+    EXPECT_EQ(A::flags(*kiss), (KissFlags {true, true, true, true, true, true}));
     EXPECT_EQ(std::memcmp(kiss->getData(), block.data(), sizeof(float) * std::size_t(n)), 0);
 
     // Resynthesis without an inverse configuration keeps the block as it is.
     A::markDataStale(*kiss);
     EXPECT_EQ(std::memcmp(kiss->getData(), block.data(), sizeof(float) * std::size_t(n)), 0);
-    EXPECT_EQ(A::flags(*kiss), (KissFlags{true, true, true, true, true, true}));
+    EXPECT_EQ(A::flags(*kiss), (KissFlags {true, true, true, true, true, true}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AnalysisKissWithoutTransform, testing::Values(1, 0, 3, 2501));
 
 class AnalysisKissNegativeSize : public testing::TestWithParam<int> {};
 
-TEST_P(AnalysisKissNegativeSize, ThrowsOutOfMemoryAndFreesWhatItAllocated)
-{
+TEST_P(AnalysisKissNegativeSize, ThrowsOutOfMemoryAndFreesWhatItAllocated) {
     const std::int64_t before = liveArrayAllocations();
     EXPECT_THROW(Kiss::create(GetParam()), std::bad_alloc);
     EXPECT_EQ(liveArrayAllocations(), before);
@@ -220,8 +207,7 @@ TEST_P(AnalysisKissNegativeSize, ThrowsOutOfMemoryAndFreesWhatItAllocated)
 // -1 to -3 still have one or more bins, so some arrays exist before the failing one.
 INSTANTIATE_TEST_SUITE_P(Sizes, AnalysisKissNegativeSize, testing::Values(-1, -2, -3, -4, -2500, INT_MIN));
 
-TEST(AnalysisKissSizing, DestroyingAnAnalyserFreesEveryArray)
-{
+TEST(AnalysisKissSizing, DestroyingAnAnalyserFreesEveryArray) {
     const std::int64_t before = liveArrayAllocations();
     {
         auto kiss = Kiss::create(2500);
@@ -240,15 +226,11 @@ struct FilterCase {
     float high;
 };
 
-void PrintTo(const FilterCase& c, std::ostream* out)
-{
-    *out << "value " << c.value << " mode " << c.mode;
-}
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << "value " << c.value << " mode " << c.mode; }
 
 class AnalysisKissFilterModes : public testing::TestWithParam<FilterCase> {};
 
-TEST_P(AnalysisKissFilterModes, SetsTheBandAndNoFlag)
-{
+TEST_P(AnalysisKissFilterModes, SetsTheBandAndNoFlag) {
     const FilterCase& c = GetParam();
     auto kiss = Kiss::create(16);
     // Start from a band no mode gives by default, so that "unchanged" can be told apart.
@@ -267,16 +249,18 @@ TEST_P(AnalysisKissFilterModes, SetsTheBandAndNoFlag)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, AnalysisKissFilterModes,
-    testing::Values(FilterCase{0.2f, Kiss::FILTER_LOW_PASS, 0.0f, 0.2f}, FilterCase{0.2f, Kiss::FILTER_HIGH_PASS, 0.2f, 1.0f},
-                    FilterCase{0.2f, Kiss::FILTER_SINGLE_BIN, 0.2f, 0.2f}, FilterCase{0.2f, Kiss::FILTER_NONE, 0.0f, 1.0f},
-                    FilterCase{7.5f, Kiss::FILTER_NONE, 0.0f, 1.0f}, FilterCase{0.2f, 4, 0.375f, 0.375f},
-                    FilterCase{0.2f, -1, 0.375f, 0.375f}, FilterCase{0.2f, INT_MIN, 0.375f, 0.375f},
-                    FilterCase{-0.5f, Kiss::FILTER_LOW_PASS, 0.0f, -0.5f}, FilterCase{1.5f, Kiss::FILTER_HIGH_PASS, 1.5f, 1.0f}));
+INSTANTIATE_TEST_SUITE_P(Modes, AnalysisKissFilterModes,
+                         testing::Values(FilterCase {0.2f, Kiss::FILTER_LOW_PASS, 0.0f, 0.2f},
+                                         FilterCase {0.2f, Kiss::FILTER_HIGH_PASS, 0.2f, 1.0f},
+                                         FilterCase {0.2f, Kiss::FILTER_SINGLE_BIN, 0.2f, 0.2f},
+                                         FilterCase {0.2f, Kiss::FILTER_NONE, 0.0f, 1.0f},
+                                         FilterCase {7.5f, Kiss::FILTER_NONE, 0.0f, 1.0f},
+                                         FilterCase {0.2f, 4, 0.375f, 0.375f}, FilterCase {0.2f, -1, 0.375f, 0.375f},
+                                         FilterCase {0.2f, INT_MIN, 0.375f, 0.375f},
+                                         FilterCase {-0.5f, Kiss::FILTER_LOW_PASS, 0.0f, -0.5f},
+                                         FilterCase {1.5f, Kiss::FILTER_HIGH_PASS, 1.5f, 1.0f}));
 
-TEST(AnalysisKissSizing, FilterModeNumbers)
-{
+TEST(AnalysisKissSizing, FilterModeNumbers) {
     EXPECT_EQ(Kiss::FILTER_NONE, 0);
     EXPECT_EQ(Kiss::FILTER_LOW_PASS, 1);
     EXPECT_EQ(Kiss::FILTER_HIGH_PASS, 2);

@@ -17,11 +17,10 @@ struct KissFlags {
     bool operator==(const KissFlags&) const = default;
 };
 
-inline std::ostream& operator<<(std::ostream& out, const KissFlags& f)
-{
+inline std::ostream& operator<<(std::ostream& out, const KissFlags& f) {
     return out << "{cartesian current " << f.cartesianCurrent << " normalized " << f.cartesianNormalized
-               << ", polar current " << f.polarCurrent << " normalized " << f.polarNormalized
-               << ", data current " << f.dataCurrent << " normalized " << f.dataNormalized << "}";
+               << ", polar current " << f.polarCurrent << " normalized " << f.polarNormalized << ", data current "
+               << f.dataCurrent << " normalized " << f.dataNormalized << "}";
 }
 
 // How many times each step ran, in the order Kiss counts them.
@@ -39,28 +38,24 @@ struct KissWork {
     bool operator==(const KissWork&) const = default;
 };
 
-inline std::ostream& operator<<(std::ostream& out, const KissWork& w)
-{
-    return out << "{window " << w.window << ", window product " << w.windowProduct << ", forward "
-               << w.forwardTransform << ", band filter " << w.bandFilter << ", cartesian scaling "
-               << w.cartesianScaling << ", polar " << w.polarConversion << ", packing " << w.packing
-               << ", inverse " << w.inverseTransform << ", inverse window " << w.inverseWindow
-               << ", data scaling " << w.dataScaling << "}";
+inline std::ostream& operator<<(std::ostream& out, const KissWork& w) {
+    return out << "{window " << w.window << ", window product " << w.windowProduct << ", forward " << w.forwardTransform
+               << ", band filter " << w.bandFilter << ", cartesian scaling " << w.cartesianScaling << ", polar "
+               << w.polarConversion << ", packing " << w.packing << ", inverse " << w.inverseTransform
+               << ", inverse window " << w.inverseWindow << ", data scaling " << w.dataScaling << "}";
 }
 
 struct KissTestAccess {
-    static KissFlags flags(const Kiss& k)
-    {
+    static KissFlags flags(const Kiss& k) {
         return {k.mCartesianCurrent, k.mCartesianNormalized, k.mPolarCurrent,
                 k.mPolarNormalized,  k.mDataCurrent,         k.mDataNormalized};
     }
 
-    static KissWork workSoFar()
-    {
+    static KissWork workSoFar() {
         auto n = [](Kiss::Step s) { return Kiss::sStepRuns[s].load(); };
-        return {n(Kiss::STEP_WINDOW),          n(Kiss::STEP_WINDOW_PRODUCT),    n(Kiss::STEP_FORWARD_TRANSFORM),
-                n(Kiss::STEP_BAND_FILTER),     n(Kiss::STEP_CARTESIAN_SCALING), n(Kiss::STEP_POLAR_CONVERSION),
-                n(Kiss::STEP_PACKING),         n(Kiss::STEP_INVERSE_TRANSFORM), n(Kiss::STEP_INVERSE_WINDOW),
+        return {n(Kiss::STEP_WINDOW),      n(Kiss::STEP_WINDOW_PRODUCT),    n(Kiss::STEP_FORWARD_TRANSFORM),
+                n(Kiss::STEP_BAND_FILTER), n(Kiss::STEP_CARTESIAN_SCALING), n(Kiss::STEP_POLAR_CONVERSION),
+                n(Kiss::STEP_PACKING),     n(Kiss::STEP_INVERSE_TRANSFORM), n(Kiss::STEP_INVERSE_WINDOW),
                 n(Kiss::STEP_DATA_SCALING)};
     }
 
@@ -86,16 +81,10 @@ struct KissTestAccess {
     static void markDataStale(Kiss& k) { k.mDataCurrent = false; }
 };
 
-inline KissWork operator-(const KissWork& a, const KissWork& b)
-{
-    return {a.window - b.window,
-            a.windowProduct - b.windowProduct,
-            a.forwardTransform - b.forwardTransform,
-            a.bandFilter - b.bandFilter,
-            a.cartesianScaling - b.cartesianScaling,
-            a.polarConversion - b.polarConversion,
-            a.packing - b.packing,
-            a.inverseTransform - b.inverseTransform,
-            a.inverseWindow - b.inverseWindow,
-            a.dataScaling - b.dataScaling};
+inline KissWork operator-(const KissWork& a, const KissWork& b) {
+    return {
+        a.window - b.window,          a.windowProduct - b.windowProduct,       a.forwardTransform - b.forwardTransform,
+        a.bandFilter - b.bandFilter,  a.cartesianScaling - b.cartesianScaling, a.polarConversion - b.polarConversion,
+        a.packing - b.packing,        a.inverseTransform - b.inverseTransform, a.inverseWindow - b.inverseWindow,
+        a.dataScaling - b.dataScaling};
 }

@@ -20,8 +20,7 @@ using A = KissTestAccess;
 
 constexpr double kTwoPi = 6.283185307179586;
 
-std::vector<float> noise(int n, unsigned seed)
-{
+std::vector<float> noise(int n, unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
     std::vector<float> block(std::size_t(n), 0.0f);
@@ -32,8 +31,7 @@ std::vector<float> noise(int n, unsigned seed)
 }
 
 // A cosine of the given amplitude that completes exactly `bin` periods in the block.
-std::vector<float> toneAtBin(int n, int bin, float amplitude, double phase)
-{
+std::vector<float> toneAtBin(int n, int bin, float amplitude, double phase) {
     std::vector<float> block(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         block[std::size_t(i)] = float(amplitude * std::cos(kTwoPi * bin * i / n + phase));
@@ -41,8 +39,7 @@ std::vector<float> toneAtBin(int n, int bin, float amplitude, double phase)
     return block;
 }
 
-std::vector<std::uint32_t> bitsOf(const float* values, int count)
-{
+std::vector<std::uint32_t> bitsOf(const float* values, int count) {
     std::vector<std::uint32_t> bits(static_cast<std::size_t>(count));
     std::memcpy(bits.data(), values, sizeof(float) * std::size_t(count));
     return bits;
@@ -55,8 +52,7 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-Snapshot snapshot(const Kiss& k)
-{
+Snapshot snapshot(const Kiss& k) {
     const int n = A::blockSize(k);
     const int bins = k.getBinSize();
     return {bitsOf(A::timeData(k), n),
@@ -70,8 +66,7 @@ Snapshot snapshot(const Kiss& k)
 }
 
 // Bins whose real or imaginary part is not zero.
-std::set<int> passingBins(const float* real, const float* imag, int bins)
-{
+std::set<int> passingBins(const float* real, const float* imag, int bins) {
     std::set<int> passing;
     for (int i = 0; i < bins; ++i) {
         if (real[i] != 0.0f || imag[i] != 0.0f) {
@@ -81,8 +76,7 @@ std::set<int> passingBins(const float* real, const float* imag, int bins)
     return passing;
 }
 
-std::set<int> range(int first, int last)
-{
+std::set<int> range(int first, int last) {
     std::set<int> bins;
     for (int i = first; i <= last; ++i) {
         bins.insert(i);
@@ -90,8 +84,7 @@ std::set<int> range(int first, int last)
     return bins;
 }
 
-TEST(AnalysisKissData, GetDataAfterSetDataReturnsTheBlockBitForBitAndDoesNoWork)
-{
+TEST(AnalysisKissData, GetDataAfterSetDataReturnsTheBlockBitForBitAndDoesNoWork) {
     const int n = 2500;
     auto kiss = Kiss::create(n);
     // Give the spectra earlier contents, to see that setData and getData leave them alone.
@@ -121,7 +114,7 @@ TEST(AnalysisKissData, GetDataAfterSetDataReturnsTheBlockBitForBitAndDoesNoWork)
     Snapshot afterSet = snapshot(*kiss);
     const KissWork before = A::workSoFar();
     float* data = kiss->getData();
-    EXPECT_EQ(A::workSoFar() - before, KissWork{});
+    EXPECT_EQ(A::workSoFar() - before, KissWork {});
     EXPECT_EQ(data, A::timeData(*kiss));
     EXPECT_EQ(bitsOf(data, n), bits);
     EXPECT_EQ(snapshot(*kiss), afterSet);
@@ -129,21 +122,21 @@ TEST(AnalysisKissData, GetDataAfterSetDataReturnsTheBlockBitForBitAndDoesNoWork)
     float* again = kiss->getData();
     EXPECT_EQ(again, data);
     EXPECT_EQ(bitsOf(again, n), bits);
-    EXPECT_EQ(A::workSoFar() - before, KissWork{});
+    EXPECT_EQ(A::workSoFar() - before, KissWork {});
 }
 
-TEST(AnalysisKissData, FreshAnalyserResynthesisesItsZeroSpectrum)
-{
+TEST(AnalysisKissData, FreshAnalyserResynthesisesItsZeroSpectrum) {
     auto kiss = Kiss::create(2500);
     const KissWork before = A::workSoFar();
     float* data = kiss->getData();
-    EXPECT_EQ(A::workSoFar() - before, (KissWork{.packing = 1, .inverseTransform = 1, .inverseWindow = 1, .dataScaling = 1}));
+    EXPECT_EQ(A::workSoFar() - before,
+              (KissWork {.packing = 1, .inverseTransform = 1, .inverseWindow = 1, .dataScaling = 1}));
     // 0 x +infinity at the window's zero; everything else stays 0.
     EXPECT_TRUE(std::isnan(data[0]));
     for (int i = 1; i < 2500; ++i) {
         ASSERT_EQ(data[i], 0.0f) << i;
     }
-    EXPECT_EQ(A::flags(*kiss), (KissFlags{true, true, true, true, true, true}));
+    EXPECT_EQ(A::flags(*kiss), (KissFlags {true, true, true, true, true, true}));
 }
 
 struct Step {
@@ -151,24 +144,25 @@ struct Step {
     std::function<void(Kiss&)> run;
 };
 
-const Step kSetData{"setData", [](Kiss& k) {
-                        static const std::vector<float> block = noise(64, 3);
-                        k.setData(block.data());
-                    }};
-const Step kTransform{"transform", [](Kiss& k) { k.transform(); }};
-const Step kComputePolar{"computePolar", [](Kiss& k) { k.computePolar(); }};
-const Step kGetReal{"getReal", [](Kiss& k) { k.getReal(); }};
-const Step kGetImaginary{"getImaginary", [](Kiss& k) { k.getImaginary(); }};
-const Step kGetAmplitude{"getAmplitude", [](Kiss& k) { k.getAmplitude(); }};
-const Step kGetPhase{"getPhase", [](Kiss& k) { k.getPhase(); }};
-const Step kGetData{"getData", [](Kiss& k) { k.getData(); }};
-const Step kSetFilter{"setFilter", [](Kiss& k) { k.setFilter(0.5f, Kiss::FILTER_LOW_PASS); }};
+const Step kSetData {"setData", [](Kiss& k) {
+                         static const std::vector<float> block = noise(64, 3);
+                         k.setData(block.data());
+                     }};
+const Step kTransform {"transform", [](Kiss& k) { k.transform(); }};
+const Step kComputePolar {"computePolar", [](Kiss& k) { k.computePolar(); }};
+const Step kGetReal {"getReal", [](Kiss& k) { k.getReal(); }};
+const Step kGetImaginary {"getImaginary", [](Kiss& k) { k.getImaginary(); }};
+const Step kGetAmplitude {"getAmplitude", [](Kiss& k) { k.getAmplitude(); }};
+const Step kGetPhase {"getPhase", [](Kiss& k) { k.getPhase(); }};
+const Step kGetData {"getData", [](Kiss& k) { k.getData(); }};
+const Step kSetFilter {"setFilter", [](Kiss& k) { k.setFilter(0.5f, Kiss::FILTER_LOW_PASS); }};
 
-const KissWork kForward{.windowProduct = 1, .forwardTransform = 1, .bandFilter = 1, .cartesianScaling = 1};
-const KissWork kForwardAndPolar{.windowProduct = 1, .forwardTransform = 1, .bandFilter = 1, .cartesianScaling = 1, .polarConversion = 1};
-const KissWork kPolar{.polarConversion = 1};
-const KissWork kResynthesis{.packing = 1, .inverseTransform = 1, .inverseWindow = 1, .dataScaling = 1};
-const KissWork kNothing{};
+const KissWork kForward {.windowProduct = 1, .forwardTransform = 1, .bandFilter = 1, .cartesianScaling = 1};
+const KissWork kForwardAndPolar {
+    .windowProduct = 1, .forwardTransform = 1, .bandFilter = 1, .cartesianScaling = 1, .polarConversion = 1};
+const KissWork kPolar {.polarConversion = 1};
+const KissWork kResynthesis {.packing = 1, .inverseTransform = 1, .inverseWindow = 1, .dataScaling = 1};
+const KissWork kNothing {};
 
 // Flags in the order: cartesian current, cartesian normalised, polar current, polar normalised,
 // data current, data normalised.
@@ -178,8 +172,7 @@ struct SequenceCase {
     KissWork work;
 };
 
-std::string describe(const SequenceCase& c)
-{
+std::string describe(const SequenceCase& c) {
     std::string text;
     for (const Step& s : c.steps) {
         text += std::string(text.empty() ? "" : ", ") + s.name;
@@ -187,15 +180,11 @@ std::string describe(const SequenceCase& c)
     return text;
 }
 
-void PrintTo(const SequenceCase& c, std::ostream* out)
-{
-    *out << describe(c);
-}
+void PrintTo(const SequenceCase& c, std::ostream* out) { *out << describe(c); }
 
 class AnalysisKissSequence : public testing::TestWithParam<SequenceCase> {};
 
-TEST_P(AnalysisKissSequence, FlagsAndWorkOfTheLastOperation)
-{
+TEST_P(AnalysisKissSequence, FlagsAndWorkOfTheLastOperation) {
     const SequenceCase& c = GetParam();
     auto kiss = Kiss::create(64);
     for (std::size_t s = 0; s + 1 < c.steps.size(); ++s) {
@@ -207,40 +196,37 @@ TEST_P(AnalysisKissSequence, FlagsAndWorkOfTheLastOperation)
     EXPECT_EQ(A::workSoFar() - before, c.work) << describe(c);
 }
 
-constexpr KissFlags kAllTrue{true, true, true, true, true, true};
-constexpr KissFlags kFresh{true, true, true, true, false, true};
-constexpr KissFlags kBlockOnly{false, false, false, false, true, true};
-constexpr KissFlags kCartesian{true, true, false, false, true, true};
+constexpr KissFlags kAllTrue {true, true, true, true, true, true};
+constexpr KissFlags kFresh {true, true, true, true, false, true};
+constexpr KissFlags kBlockOnly {false, false, false, false, true, true};
+constexpr KissFlags kCartesian {true, true, false, false, true, true};
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, AnalysisKissSequence,
-    testing::Values(
-        SequenceCase{{kSetData}, kBlockOnly, kNothing},
-        SequenceCase{{kSetData, kTransform}, kCartesian, kForward},
-        SequenceCase{{kSetData, kGetReal}, kCartesian, kForward},
-        SequenceCase{{kSetData, kGetImaginary}, kCartesian, kForward},
-        SequenceCase{{kSetData, kGetReal, kGetImaginary}, kCartesian, kNothing},
-        SequenceCase{{kSetData, kGetReal, kGetReal}, kCartesian, kNothing},
-        SequenceCase{{kSetData, kTransform, kTransform}, kCartesian, kNothing},
-        SequenceCase{{kSetData, kComputePolar}, kAllTrue, kForwardAndPolar},
-        SequenceCase{{kSetData, kGetAmplitude}, kAllTrue, kForwardAndPolar},
-        SequenceCase{{kSetData, kGetPhase}, kAllTrue, kForwardAndPolar},
-        SequenceCase{{kSetData, kGetReal, kGetAmplitude}, kAllTrue, kPolar},
-        SequenceCase{{kSetData, kGetAmplitude, kGetPhase}, kAllTrue, kNothing},
-        SequenceCase{{kSetData, kGetAmplitude, kGetReal}, kAllTrue, kNothing},
-        SequenceCase{{kSetData, kGetData}, kBlockOnly, kNothing},
-        SequenceCase{{kSetData, kGetReal, kGetData}, kCartesian, kNothing},
-        SequenceCase{{kSetData, kSetFilter}, kBlockOnly, kNothing},
-        SequenceCase{{kSetData, kGetAmplitude, kSetData}, kBlockOnly, kNothing},
-        SequenceCase{{kSetData, kGetAmplitude, kSetData, kGetAmplitude}, kAllTrue, kForwardAndPolar},
-        SequenceCase{{kGetData}, kAllTrue, kResynthesis},
-        SequenceCase{{kGetData, kGetData}, kAllTrue, kNothing},
-        SequenceCase{{kGetAmplitude}, kFresh, kNothing},
-        SequenceCase{{kGetReal}, kFresh, kNothing},
-        SequenceCase{{kSetFilter}, kFresh, kNothing}));
+    testing::Values(SequenceCase {{kSetData}, kBlockOnly, kNothing},
+                    SequenceCase {{kSetData, kTransform}, kCartesian, kForward},
+                    SequenceCase {{kSetData, kGetReal}, kCartesian, kForward},
+                    SequenceCase {{kSetData, kGetImaginary}, kCartesian, kForward},
+                    SequenceCase {{kSetData, kGetReal, kGetImaginary}, kCartesian, kNothing},
+                    SequenceCase {{kSetData, kGetReal, kGetReal}, kCartesian, kNothing},
+                    SequenceCase {{kSetData, kTransform, kTransform}, kCartesian, kNothing},
+                    SequenceCase {{kSetData, kComputePolar}, kAllTrue, kForwardAndPolar},
+                    SequenceCase {{kSetData, kGetAmplitude}, kAllTrue, kForwardAndPolar},
+                    SequenceCase {{kSetData, kGetPhase}, kAllTrue, kForwardAndPolar},
+                    SequenceCase {{kSetData, kGetReal, kGetAmplitude}, kAllTrue, kPolar},
+                    SequenceCase {{kSetData, kGetAmplitude, kGetPhase}, kAllTrue, kNothing},
+                    SequenceCase {{kSetData, kGetAmplitude, kGetReal}, kAllTrue, kNothing},
+                    SequenceCase {{kSetData, kGetData}, kBlockOnly, kNothing},
+                    SequenceCase {{kSetData, kGetReal, kGetData}, kCartesian, kNothing},
+                    SequenceCase {{kSetData, kSetFilter}, kBlockOnly, kNothing},
+                    SequenceCase {{kSetData, kGetAmplitude, kSetData}, kBlockOnly, kNothing},
+                    SequenceCase {{kSetData, kGetAmplitude, kSetData, kGetAmplitude}, kAllTrue, kForwardAndPolar},
+                    SequenceCase {{kGetData}, kAllTrue, kResynthesis},
+                    SequenceCase {{kGetData, kGetData}, kAllTrue, kNothing},
+                    SequenceCase {{kGetAmplitude}, kFresh, kNothing}, SequenceCase {{kGetReal}, kFresh, kNothing},
+                    SequenceCase {{kSetFilter}, kFresh, kNothing}));
 
-TEST(AnalysisKissData, RetiredAnalyserTransformChangesNothing)
-{
+TEST(AnalysisKissData, RetiredAnalyserTransformChangesNothing) {
     auto kiss = Kiss::create(64);
     const std::vector<float> first = noise(64, 4);
     kiss->setData(first.data());
@@ -255,7 +241,7 @@ TEST(AnalysisKissData, RetiredAnalyserTransformChangesNothing)
     kiss->getReal();
     kiss->getImaginary();
     EXPECT_EQ(snapshot(*kiss), before);
-    EXPECT_EQ(A::workSoFar() - workBefore, KissWork{});
+    EXPECT_EQ(A::workSoFar() - workBefore, KissWork {});
 }
 
 struct BandCase {
@@ -265,15 +251,13 @@ struct BandCase {
     std::set<int> passing;
 };
 
-void PrintTo(const BandCase& c, std::ostream* out)
-{
+void PrintTo(const BandCase& c, std::ostream* out) {
     *out << "size " << c.size << " value " << c.value << " mode " << c.mode;
 }
 
 class AnalysisKissBand : public testing::TestWithParam<BandCase> {};
 
-TEST_P(AnalysisKissBand, BinsInsideTheBandKeepTheirSpectrumOthersArePositiveZero)
-{
+TEST_P(AnalysisKissBand, BinsInsideTheBandKeepTheirSpectrumOthersArePositiveZero) {
     const BandCase& c = GetParam();
     const std::vector<float> block = noise(c.size, 6);
 
@@ -308,22 +292,18 @@ INSTANTIATE_TEST_SUITE_P(
     Edges, AnalysisKissBand,
     testing::Values(
         // 1251 x 0.2f = 250.2000037 in double.
-        BandCase{2500, 0.2f, Kiss::FILTER_LOW_PASS, range(0, 250)},
-        BandCase{2500, 0.2f, Kiss::FILTER_HIGH_PASS, range(251, 1250)},
+        BandCase {2500, 0.2f, Kiss::FILTER_LOW_PASS, range(0, 250)},
+        BandCase {2500, 0.2f, Kiss::FILTER_HIGH_PASS, range(251, 1250)},
         // Not a whole number, so no bin is that one.
-        BandCase{2500, 0.2f, Kiss::FILTER_SINGLE_BIN, {}},
-        BandCase{2500, 0.0f, Kiss::FILTER_NONE, range(0, 1250)},
+        BandCase {2500, 0.2f, Kiss::FILTER_SINGLE_BIN, {}}, BandCase {2500, 0.0f, Kiss::FILTER_NONE, range(0, 1250)},
         // 10 x 0.7f = 6.99999988 in double; rounded to a float it would be 7.0 and let bin 7 in.
-        BandCase{18, 0.7f, Kiss::FILTER_LOW_PASS, range(0, 6)},
-        BandCase{18, 0.7f, Kiss::FILTER_HIGH_PASS, range(7, 9)},
-        BandCase{18, 0.5f, Kiss::FILTER_SINGLE_BIN, {5}},
-        BandCase{18, 0.0f, Kiss::FILTER_SINGLE_BIN, {0}},
-        BandCase{18, std::numeric_limits<float>::quiet_NaN(), Kiss::FILTER_LOW_PASS, {}},
-        BandCase{18, -1.0f, Kiss::FILTER_LOW_PASS, {}},
-        BandCase{18, 2.0f, Kiss::FILTER_HIGH_PASS, {}}));
+        BandCase {18, 0.7f, Kiss::FILTER_LOW_PASS, range(0, 6)},
+        BandCase {18, 0.7f, Kiss::FILTER_HIGH_PASS, range(7, 9)}, BandCase {18, 0.5f, Kiss::FILTER_SINGLE_BIN, {5}},
+        BandCase {18, 0.0f, Kiss::FILTER_SINGLE_BIN, {0}},
+        BandCase {18, std::numeric_limits<float>::quiet_NaN(), Kiss::FILTER_LOW_PASS, {}},
+        BandCase {18, -1.0f, Kiss::FILTER_LOW_PASS, {}}, BandCase {18, 2.0f, Kiss::FILTER_HIGH_PASS, {}}));
 
-TEST(AnalysisKissData, NewBandReachesOnlyBlocksSetAfterIt)
-{
+TEST(AnalysisKissData, NewBandReachesOnlyBlocksSetAfterIt) {
     const std::vector<float> block = noise(256, 7);
     auto kiss = Kiss::create(256);
     kiss->setData(block.data());
@@ -339,8 +319,7 @@ TEST(AnalysisKissData, NewBandReachesOnlyBlocksSetAfterIt)
     EXPECT_EQ(passingBins(kiss->getReal(), kiss->getImaginary(), 129), range(0, 12));
 }
 
-TEST(AnalysisKissData, ToneAtABinShowsItsAmplitudeThereAndLittleElsewhere)
-{
+TEST(AnalysisKissData, ToneAtABinShowsItsAmplitudeThereAndLittleElsewhere) {
     const int n = 2500;
     const int bin = 100;
     const float amplitude = 0.75f;
@@ -373,8 +352,7 @@ TEST(AnalysisKissData, ToneAtABinShowsItsAmplitudeThereAndLittleElsewhere)
     EXPECT_EQ(phases[0], real[0] < 0.0f ? 3.14159274f : 0.0f);
 }
 
-TEST(AnalysisKissData, ResynthesisOfTheWholeBandGivesTheBlockBack)
-{
+TEST(AnalysisKissData, ResynthesisOfTheWholeBandGivesTheBlockBack) {
     const int n = 2048;
     auto kiss = Kiss::create(n);
     std::vector<float> block = toneAtBin(n, 37, 0.5f, 1.0);
@@ -387,10 +365,15 @@ TEST(AnalysisKissData, ResynthesisOfTheWholeBandGivesTheBlockBack)
 
     const KissWork before = A::workSoFar();
     const float* data = kiss->getData();
-    EXPECT_EQ(A::workSoFar() - before, (KissWork{.windowProduct = 1, .forwardTransform = 1, .bandFilter = 1,
-                                                 .cartesianScaling = 1, .packing = 1, .inverseTransform = 1,
-                                                 .inverseWindow = 1, .dataScaling = 1}));
-    EXPECT_EQ(A::flags(*kiss), (KissFlags{true, true, false, false, true, true}));
+    EXPECT_EQ(A::workSoFar() - before, (KissWork {.windowProduct = 1,
+                                                  .forwardTransform = 1,
+                                                  .bandFilter = 1,
+                                                  .cartesianScaling = 1,
+                                                  .packing = 1,
+                                                  .inverseTransform = 1,
+                                                  .inverseWindow = 1,
+                                                  .dataScaling = 1}));
+    EXPECT_EQ(A::flags(*kiss), (KissFlags {true, true, false, false, true, true}));
     // Rounding errors grow with the reciprocal window towards both ends.
     for (int i = 1; i < n - 1; ++i) {
         const double tolerance = 2e-6 * std::abs(double(A::inverseWindow(*kiss)[i])) + 1e-5;
@@ -398,8 +381,7 @@ TEST(AnalysisKissData, ResynthesisOfTheWholeBandGivesTheBlockBack)
     }
 }
 
-TEST(AnalysisKissData, ResynthesisOfALowBandRemovesTheHighTone)
-{
+TEST(AnalysisKissData, ResynthesisOfALowBandRemovesTheHighTone) {
     const int n = 2048;
     auto kiss = Kiss::create(n);
     kiss->setFilter(0.1f, Kiss::FILTER_LOW_PASS);

@@ -24,8 +24,7 @@ struct RangeCase {
     std::uint64_t count = 0;
 };
 
-std::vector<std::int64_t> expectedIndices(const RangeCase& c)
-{
+std::vector<std::int64_t> expectedIndices(const RangeCase& c) {
     if (c.count == 0) {
         return c.expected;
     }
@@ -38,11 +37,10 @@ std::vector<std::int64_t> expectedIndices(const RangeCase& c)
 
 // Runs the loop with Index and checks that it visited exactly the expected indices, once each.
 template <typename Index>
-void expectVisits(const RangeCase& c)
-{
+void expectVisits(const RangeCase& c) {
     const std::vector<std::int64_t> expected = expectedIndices(c);
     auto visits = std::make_unique<std::atomic<int>[]>(expected.size());
-    std::atomic<int> strays{0};
+    std::atomic<int> strays {0};
     Concurrency::parallel_for(Index(c.first), Index(c.last), Index(c.step), [&](Index i) {
         static_assert(std::is_same_v<decltype(i), Index>);
         const std::int64_t offset = std::int64_t(i) - c.first;
@@ -58,15 +56,11 @@ void expectVisits(const RangeCase& c)
     }
 }
 
-void PrintTo(const RangeCase& c, std::ostream* out)
-{
-    *out << "[" << c.first << ", " << c.last << ") step " << c.step;
-}
+void PrintTo(const RangeCase& c, std::ostream* out) { *out << "[" << c.first << ", " << c.last << ") step " << c.step; }
 
 class ConcurrencyParallelForRange : public testing::TestWithParam<RangeCase> {};
 
-TEST_P(ConcurrencyParallelForRange, VisitsEveryIndexOnce)
-{
+TEST_P(ConcurrencyParallelForRange, VisitsEveryIndexOnce) {
     const RangeCase& c = GetParam();
     if (c.first >= INT_MIN && c.last <= INT_MAX) {
         expectVisits<int>(c);
@@ -74,20 +68,20 @@ TEST_P(ConcurrencyParallelForRange, VisitsEveryIndexOnce)
     expectVisits<std::int64_t>(c);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, ConcurrencyParallelForRange,
-    testing::Values(RangeCase{0, 10, 1, {}, 10}, RangeCase{0, 10, 3, {0, 3, 6, 9}}, RangeCase{0, 9, 3, {0, 3, 6}},
-                    RangeCase{5, 5, 1, {}}, RangeCase{7, 3, 1, {}}, RangeCase{-5, 5, 4, {-5, -1, 3}},
-                    RangeCase{0, 1, 1, {0}}, RangeCase{0, 1, 1000, {0}},
-                    RangeCase{INT_MAX - 5, INT_MAX, 2, {INT_MAX - 5, INT_MAX - 3, INT_MAX - 1}},
-                    RangeCase{INT_MIN, INT_MIN + 3, 1, {INT_MIN, INT_MIN + 1, INT_MIN + 2}},
-                    RangeCase{INT_MIN, INT_MAX, INT_MAX, {INT_MIN, -1, INT_MAX - 1}},
-                    // Long enough to be shared out among the workers.
-                    RangeCase{0, 200000, 1, {}, 200000}, RangeCase{-100000, 100001, 7, {}, 28572},
-                    RangeCase{INT64_MAX - 300000, INT64_MAX, 3, {}, 100000}));
+INSTANTIATE_TEST_SUITE_P(Ranges, ConcurrencyParallelForRange,
+                         testing::Values(RangeCase {0, 10, 1, {}, 10}, RangeCase {0, 10, 3, {0, 3, 6, 9}},
+                                         RangeCase {0, 9, 3, {0, 3, 6}}, RangeCase {5, 5, 1, {}},
+                                         RangeCase {7, 3, 1, {}}, RangeCase {-5, 5, 4, {-5, -1, 3}},
+                                         RangeCase {0, 1, 1, {0}}, RangeCase {0, 1, 1000, {0}},
+                                         RangeCase {INT_MAX - 5, INT_MAX, 2, {INT_MAX - 5, INT_MAX - 3, INT_MAX - 1}},
+                                         RangeCase {INT_MIN, INT_MIN + 3, 1, {INT_MIN, INT_MIN + 1, INT_MIN + 2}},
+                                         RangeCase {INT_MIN, INT_MAX, INT_MAX, {INT_MIN, -1, INT_MAX - 1}},
+                                         // Long enough to be shared out among the workers.
+                                         RangeCase {0, 200000, 1, {}, 200000},
+                                         RangeCase {-100000, 100001, 7, {}, 28572},
+                                         RangeCase {INT64_MAX - 300000, INT64_MAX, 3, {}, 100000}));
 
-TEST(ConcurrencyParallelFor, UnsignedIndices)
-{
+TEST(ConcurrencyParallelFor, UnsignedIndices) {
     std::vector<std::size_t> seen;
     std::mutex lock;
     Concurrency::parallel_for(std::size_t(2), std::size_t(11), std::size_t(4), [&](std::size_t i) {
@@ -95,11 +89,10 @@ TEST(ConcurrencyParallelFor, UnsignedIndices)
         seen.push_back(i);
     });
     std::sort(seen.begin(), seen.end());
-    EXPECT_EQ(seen, (std::vector<std::size_t>{2, 6, 10}));
+    EXPECT_EQ(seen, (std::vector<std::size_t> {2, 6, 10}));
 }
 
-TEST(ConcurrencyParallelFor, StepBelowOneThrowsAndRunsNothing)
-{
+TEST(ConcurrencyParallelFor, StepBelowOneThrowsAndRunsNothing) {
     for (int step : {0, -1, INT_MIN}) {
         int runs = 0;
         EXPECT_THROW(Concurrency::parallel_for(0, 10, step, [&](int) { ++runs; }), std::invalid_argument) << step;
@@ -107,15 +100,13 @@ TEST(ConcurrencyParallelFor, StepBelowOneThrowsAndRunsNothing)
     }
 }
 
-TEST(ConcurrencyParallelFor, OneIndexRunsOnTheCallingThread)
-{
+TEST(ConcurrencyParallelFor, OneIndexRunsOnTheCallingThread) {
     std::thread::id ranOn;
     Concurrency::parallel_for(41, 42, 1, [&](int) { ranOn = std::this_thread::get_id(); });
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
-TEST(ConcurrencyParallelFor, ExceptionOfAnIterationReachesTheCaller)
-{
+TEST(ConcurrencyParallelFor, ExceptionOfAnIterationReachesTheCaller) {
     for (int size : {10, 1000000}) {
         EXPECT_THROW(Concurrency::parallel_for(0, size, 1,
                                                [&](int i) {
@@ -128,9 +119,8 @@ TEST(ConcurrencyParallelFor, ExceptionOfAnIterationReachesTheCaller)
     }
 }
 
-TEST(ConcurrencyParallelFor, TwoArgumentFormStepsByOne)
-{
-    std::atomic<long long> sum{0};
+TEST(ConcurrencyParallelFor, TwoArgumentFormStepsByOne) {
+    std::atomic<long long> sum {0};
     Concurrency::parallel_for(1, 100001, [&](int i) { sum.fetch_add(i); });
     EXPECT_EQ(sum.load(), 100000LL * 100001LL / 2);
 }

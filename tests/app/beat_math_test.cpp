@@ -23,7 +23,7 @@ struct ReachCase {
 };
 
 TEST(BeatMath, TheReachCoversTheAnalysersSizeFromItsBinCount) {
-    for (const ReachCase c : {ReachCase{14, 15}, ReachCase{2500, 2501}, ReachCase{2, 3}, ReachCase{1, 1}}) {
+    for (const ReachCase c : {ReachCase {14, 15}, ReachCase {2500, 2501}, ReachCase {2, 3}, ReachCase {1, 1}}) {
         const std::size_t reach = beat::analyserReach(c.analyserSize / 2 + 1);
         EXPECT_EQ(reach, c.reach) << "N = " << c.analyserSize;
         EXPECT_GE(reach, std::size_t(c.analyserSize)) << "N = " << c.analyserSize;
@@ -152,9 +152,15 @@ TEST(BeatMath, WeightedMeanDoublesSamplesEightApartAndDividesByTheWholeBinCount)
     const MeanCase cases[] = {
         {"one place, weighted by 2", {0.5f}, {0.25f}, 1, 0.25f},
         {"samples 8 places apart", {1.0f, 0.5f}, everyEighth({0.25f, 0.5f}, 9), 9, (0.5f + 0.5f) / 2.0f},
-        {"a sample at 8 x l equal to the frame count adds nothing", {1.0f, 1.0f}, everyEighth({0.5f, 1000.0f}, 9), 8,
+        {"a sample at 8 x l equal to the frame count adds nothing",
+         {1.0f, 1.0f},
+         everyEighth({0.5f, 1000.0f}, 9),
+         8,
          1.0f / 2.0f},
-        {"places past the frame count still divide", {1.0f, 1.0f, 1.0f, 1.0f}, everyEighth({0.5f, 0.5f}, 25), 9,
+        {"places past the frame count still divide",
+         {1.0f, 1.0f, 1.0f, 1.0f},
+         everyEighth({0.5f, 0.5f}, 25),
+         9,
          2.0f / 4.0f},
     };
     for (const MeanCase& c : cases) {

@@ -34,17 +34,17 @@ INSTANTIATE_TEST_SUITE_P(
     HandWorked, DiscTest,
     ::testing::Values(
         // Disc 0 has angle 0: black, on the x axis at -cos t x W/2.
-        DiscCase{"disc0_at_t0", 0, 0.0f, 1920, 1080, -960.0, 0.0, 0.0},
-        DiscCase{"disc0_on_the_x_axis", 0, 0.5f, 1920, 1080, -0.8775825619 * 960.0, 0.0, 0.0},
+        DiscCase {"disc0_at_t0", 0, 0.0f, 1920, 1080, -960.0, 0.0, 0.0},
+        DiscCase {"disc0_on_the_x_axis", 0, 0.5f, 1920, 1080, -0.8775825619 * 960.0, 0.0, 0.0},
         // cos 0.5 = 0.8775825619, sin 0.5 = 0.4794255386, tan 0.5 = 0.5463024898.
-        DiscCase{"disc1_t_half", 1, 0.5f, 1920, 1080, -0.8775825619 * 0.8775825619 * 960.0, 0.8775825619 * 0.4794255386 * 540.0,
-                 0.5463024898},
+        DiscCase {"disc1_t_half", 1, 0.5f, 1920, 1080, -0.8775825619 * 0.8775825619 * 960.0,
+                  0.8775825619 * 0.4794255386 * 540.0, 0.5463024898},
         // i t = 2.1: cos = -0.5048461046, sin = 0.8632093666, tan = -1.7098465429 (a negative grey).
-        DiscCase{"disc3_negative_grey", 3, 0.7f, 1920, 1080, 0.7648421873 * 0.5048461046 * 960.0, 0.7648421873 * 0.8632093666 * 540.0,
-                 -1.7098465429},
+        DiscCase {"disc3_negative_grey", 3, 0.7f, 1920, 1080, 0.7648421873 * 0.5048461046 * 960.0,
+                  0.7648421873 * 0.8632093666 * 540.0, -1.7098465429},
         // 320 x 200: cos 0.25 = 0.9689124217, sin 0.25 = 0.2474039593, tan 0.25 = 0.2553419212.
-        DiscCase{"disc1_at_320x200", 1, 0.25f, 320, 200, -0.9689124217 * 0.9689124217 * 160.0, 0.9689124217 * 0.2474039593 * 100.0,
-                 0.2553419212}),
+        DiscCase {"disc1_at_320x200", 1, 0.25f, 320, 200, -0.9689124217 * 0.9689124217 * 160.0,
+                  0.9689124217 * 0.2474039593 * 100.0, 0.2553419212}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DiscTest, AllCentresMeetWhereCosTIsZero) {
@@ -63,12 +63,9 @@ TEST(DiscTest, RadiusUsesTheIntegerRatioOfTheLaunchSize) {
     };
     const Case cases[] = {
         {1920, 1080, 15.0f, 15.0f}, // 1920 / 1080 = 1, not 1.78
-        {1366, 768, 15.0f, 15.0f},
-        {320, 200, 15.0f, 15.0f},
-        {2560, 1080, 15.0f, 30.0f},
-        {768, 1366, 15.0f, 0.0f}, // taller than wide: no disc
-        {1920, 1080, 0.0f, 0.0f},
-        {1920, 1080, 2.5f, 2.5f},
+        {1366, 768, 15.0f, 15.0f},  {320, 200, 15.0f, 15.0f},
+        {2560, 1080, 15.0f, 30.0f}, {768, 1366, 15.0f, 0.0f}, // taller than wide: no disc
+        {1920, 1080, 0.0f, 0.0f},   {1920, 1080, 2.5f, 2.5f},
     };
     for (const Case& c : cases)
         EXPECT_EQ(scene::discRadius(c.w, c.h, c.ballSize), c.radius) << c.w << "x" << c.h << " size " << c.ballSize;

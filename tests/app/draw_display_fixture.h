@@ -36,7 +36,7 @@ struct Picture {
 };
 
 inline Picture readBound(int w, int h) {
-    Picture p{w, h, std::vector<unsigned char>(std::size_t(w) * std::size_t(h) * 4)};
+    Picture p {w, h, std::vector<unsigned char>(std::size_t(w) * std::size_t(h) * 4)};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
     return p;
@@ -99,7 +99,7 @@ class DemoRun : public ::testing::Test {
 inline void pushEvent(SDL_Event e) { SDL_PushEvent(&e); }
 
 inline void pushMouseButton(Uint32 type, int x, int y) {
-    SDL_Event e{};
+    SDL_Event e {};
     e.type = type;
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
@@ -110,7 +110,7 @@ inline void pushMouseButton(Uint32 type, int x, int y) {
 }
 
 inline void pushMouseMove(int x, int y) {
-    SDL_Event e{};
+    SDL_Event e {};
     e.type = SDL_MOUSEMOTION;
     e.motion.x = x;
     e.motion.y = y;
@@ -118,7 +118,7 @@ inline void pushMouseMove(int x, int y) {
 }
 
 inline void pushKey(Uint32 type, SDL_Keycode key, SDL_Scancode scancode) {
-    SDL_Event e{};
+    SDL_Event e {};
     e.type = type;
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = key;
@@ -127,7 +127,7 @@ inline void pushKey(Uint32 type, SDL_Keycode key, SDL_Scancode scancode) {
 }
 
 inline void pushText(const char* text) {
-    SDL_Event e{};
+    SDL_Event e {};
     e.type = SDL_TEXTINPUT;
     SDL_strlcpy(e.text.text, text, sizeof e.text.text);
     pushEvent(e);

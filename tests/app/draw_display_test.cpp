@@ -45,7 +45,7 @@ TEST_F(DemoRun, SetUpLeavesTheBeatStateSceneValuesAndControls) {
 
         EXPECT_EQ(app.mParams.getTitle(), "Democontrols");
         EXPECT_EQ(app.mParams.getSize(), cinder::Vec2i(800, 800));
-        EXPECT_EQ(app.mParams.getColorBytes(), (std::array<int, 4>{76, 76, 76, 102}));
+        EXPECT_EQ(app.mParams.getColorBytes(), (std::array<int, 4> {76, 76, 76, 102}));
         const auto& rows = app.mParams.getRows();
         ASSERT_EQ(rows.size(), 4u);
         const char* labels[] = {"Scene rotation", "Scene position", "Scene feedback", "ball size"};
@@ -216,16 +216,19 @@ TEST_F(DemoRun, WindowShowsTheBufferMirroredTopToBottom) {
 TEST_F(DemoRun, ClockAt350SecondsEndsTheLoopAfterThatFrame) {
     std::vector<int> indices;
     std::vector<bool> quitRequested;
-    run(640, 480, [&](VorlaneApp& app, int frame) {
-        indices.push_back(gTextIndex);
-        quitRequested.push_back(app.isQuitRequested());
-        if (frame == 1)
-            setElapsed(349.9);
-        else if (frame == 2)
-            setElapsed(350.0);
-    }, 10);
-    EXPECT_EQ(indices, (std::vector<int>{0, 34, 35}));
-    EXPECT_EQ(quitRequested, (std::vector<bool>{false, false, true}));
+    run(
+        640, 480,
+        [&](VorlaneApp& app, int frame) {
+            indices.push_back(gTextIndex);
+            quitRequested.push_back(app.isQuitRequested());
+            if (frame == 1)
+                setElapsed(349.9);
+            else if (frame == 2)
+                setElapsed(350.0);
+        },
+        10);
+    EXPECT_EQ(indices, (std::vector<int> {0, 34, 35}));
+    EXPECT_EQ(quitRequested, (std::vector<bool> {false, false, true}));
 }
 
 // The panel library reads Ctrl from SDL's modifier state when it handles a key event.
@@ -245,12 +248,15 @@ void release(int x, int y) {
 TEST_F(DemoRun, FrameFarPastTheTableDrawsNoLineAndEnds) {
     // More than 250 s between two frames: index 260 lies past the 60 lines.
     std::vector<int> indices;
-    run(640, 480, [&](VorlaneApp&, int frame) {
-        indices.push_back(gTextIndex);
-        if (frame == 1)
-            setElapsed(2600.0);
-    }, 10);
-    EXPECT_EQ(indices, (std::vector<int>{0, 260}));
+    run(
+        640, 480,
+        [&](VorlaneApp&, int frame) {
+            indices.push_back(gTextIndex);
+            if (frame == 1)
+                setElapsed(2600.0);
+        },
+        10);
+    EXPECT_EQ(indices, (std::vector<int> {0, 260}));
 }
 
 TEST_F(DemoRun, PanelTakesTheKeysItUsesAndEditsInPlace) {
@@ -258,29 +264,32 @@ TEST_F(DemoRun, PanelTakesTheKeysItUsesAndEditsInPlace) {
     const int x = 150, y = 43 + 3 * 23 + 9;
     std::vector<int> quitAt;
     float sizeAfterTyping = -1.0f, sizeAfterEscape = -1.0f;
-    run(1280, 720, [&](VorlaneApp& app, int frame) {
-        if (app.isQuitRequested())
-            quitAt.push_back(frame);
-        switch (frame) {
-        // Ctrl+click turns the field into a text field (a double click would depend on real time
-        // between frames); type 7 and Enter.
-        case 3: ctrlClick(x, y); break;
-        case 4: release(x, y); break;
-        case 6: pushText("7"); break;
-        case 7: pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
-        case 8: pushKey(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
-        case 10: sizeAfterTyping = app.mBallSize; break;
-        // Into the field again: Escape there belongs to the panel and must not end the demo.
-        case 11: ctrlClick(x, y); break;
-        case 12: release(x, y); break;
-        case 14: pushKey(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); break;
-        case 15: pushKey(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); break;
-        case 17: sizeAfterEscape = app.mBallSize; break;
-        // With no field active, Escape reaches the demo.
-        case 18: pushKey(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); break;
-        default: break;
-        }
-    }, 40);
+    run(
+        1280, 720,
+        [&](VorlaneApp& app, int frame) {
+            if (app.isQuitRequested())
+                quitAt.push_back(frame);
+            switch (frame) {
+            // Ctrl+click turns the field into a text field (a double click would depend on real time
+            // between frames); type 7 and Enter.
+            case 3: ctrlClick(x, y); break;
+            case 4: release(x, y); break;
+            case 6: pushText("7"); break;
+            case 7: pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
+            case 8: pushKey(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
+            case 10: sizeAfterTyping = app.mBallSize; break;
+            // Into the field again: Escape there belongs to the panel and must not end the demo.
+            case 11: ctrlClick(x, y); break;
+            case 12: release(x, y); break;
+            case 14: pushKey(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); break;
+            case 15: pushKey(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); break;
+            case 17: sizeAfterEscape = app.mBallSize; break;
+            // With no field active, Escape reaches the demo.
+            case 18: pushKey(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); break;
+            default: break;
+            }
+        },
+        40);
     EXPECT_EQ(sizeAfterTyping, 7.0f);
     EXPECT_EQ(sizeAfterEscape, 7.0f);
     ASSERT_FALSE(quitAt.empty()) << "Escape outside the panel did not end the demo";
@@ -348,23 +357,29 @@ TEST_F(DemoRun, ScaledPictureTakesClicksOnItsRowsAndIgnoresTheBars) {
         // A click on the left bar at the output pixel that, taken as a picture pixel, lies on the row.
         const int barX = c.rectX / 2, barY = py;
         float sizeAfterBarClick = -1.0f, sizeAfterTyping = -1.0f;
-        run(c.w, c.h, [&](VorlaneApp& app, int frame) {
-            switch (frame) {
-            case 3: ctrlClick(barX, barY); break;
-            case 4: release(barX, barY); break;
-            case 6: pushText("3"); break;
-            case 7: pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
-            case 8: pushKey(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
-            case 10: sizeAfterBarClick = app.mBallSize; break;
-            case 11: ctrlClick(x, y); break;
-            case 12: release(x, y); break;
-            case 14: pushText("7"); break;
-            case 15: pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
-            case 16: pushKey(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
-            case 18: sizeAfterTyping = app.mBallSize; app.quit(); break;
-            default: break;
-            }
-        }, 40);
+        run(
+            c.w, c.h,
+            [&](VorlaneApp& app, int frame) {
+                switch (frame) {
+                case 3: ctrlClick(barX, barY); break;
+                case 4: release(barX, barY); break;
+                case 6: pushText("3"); break;
+                case 7: pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
+                case 8: pushKey(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
+                case 10: sizeAfterBarClick = app.mBallSize; break;
+                case 11: ctrlClick(x, y); break;
+                case 12: release(x, y); break;
+                case 14: pushText("7"); break;
+                case 15: pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
+                case 16: pushKey(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
+                case 18:
+                    sizeAfterTyping = app.mBallSize;
+                    app.quit();
+                    break;
+                default: break;
+                }
+            },
+            40);
         EXPECT_EQ(sizeAfterBarClick, 15.0f) << c.name << ": a click on the bar reached the panel";
         EXPECT_EQ(sizeAfterTyping, 7.0f) << c.name << ": the click at (" << x << ", " << y << ") missed the row";
     }

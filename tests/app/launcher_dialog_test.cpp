@@ -22,7 +22,8 @@ INT_PTR runLauncher(const std::function<void(HWND)>& script) {
         if (!win32::isDialogEnded(dialog))
             EndDialog(dialog, kLeftOpen);
     });
-    const INT_PTR result = DialogBoxParamA(GetModuleHandleW(nullptr), MAKEINTRESOURCEA(101), nullptr, launcherDialogProc, 0);
+    const INT_PTR result =
+        DialogBoxParamA(GetModuleHandleW(nullptr), MAKEINTRESOURCEA(101), nullptr, launcherDialogProc, 0);
     win32::setDialogDriver(nullptr);
     return result;
 }
@@ -69,7 +70,8 @@ TEST_F(LauncherDialog, AnswersEachMessageAsItsTableSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         INT_PTR returned = -7;
-        const INT_PTR ended = runLauncher([&](HWND dialog) { returned = launcherDialogProc(dialog, c.message, c.wParam, 0); });
+        const INT_PTR ended =
+            runLauncher([&](HWND dialog) { returned = launcherDialogProc(dialog, c.message, c.wParam, 0); });
         EXPECT_EQ(returned, c.returns);
         EXPECT_EQ(ended, c.endsWith);
         EXPECT_EQ(gChosenResolution, -1);
@@ -78,10 +80,11 @@ TEST_F(LauncherDialog, AnswersEachMessageAsItsTableSays) {
 
 TEST_F(LauncherDialog, ListsTheTwentyThreeLinesInTableOrderWithNothingSelected) {
     const std::vector<std::string> expected = {
-        "320x200",   "640x400",          "640x480",   "800x480",   "800x600",         "1280x720 (720p)",
-        "1024x768",  "1280x768",         "1360x768",  "1366x768",  "1280x800",        "1440x900",
-        "1600x900 (16:9)", "1280x960",   "1280x1024", "1400x1050", "1680x1050",       "1920x1080 (1080p)",
-        "2048x1080", "1600x1200",        "1920x1200 (quorv)", "2048x1536 (quorv)", "2560x1600 (quorv)",
+        "320x200",           "640x400",           "640x480",           "800x480",   "800x600",
+        "1280x720 (720p)",   "1024x768",          "1280x768",          "1360x768",  "1366x768",
+        "1280x800",          "1440x900",          "1600x900 (16:9)",   "1280x960",  "1280x1024",
+        "1400x1050",         "1680x1050",         "1920x1080 (1080p)", "2048x1080", "1600x1200",
+        "1920x1200 (quorv)", "2048x1536 (quorv)", "2560x1600 (quorv)",
     };
     runLauncher([&](HWND dialog) {
         EXPECT_EQ(listLines(dialog), expected);
@@ -99,40 +102,57 @@ TEST_F(LauncherDialog, RecordsTheLastSelectedLine) {
     };
     const Case cases[] = {
         {"one click", [](HWND d) { win32::clickListLine(d, kList, 9); }, 9},
-        {"last of several clicks", [](HWND d) {
+        {"last of several clicks",
+         [](HWND d) {
              win32::clickListLine(d, kList, 3);
              win32::clickListLine(d, kList, 20);
              win32::clickListLine(d, kList, 11);
-         }, 11},
-        {"first and last lines", [](HWND d) { win32::clickListLine(d, kList, 22); win32::clickListLine(d, kList, 0); }, 0},
+         },
+         11},
+        {"first and last lines",
+         [](HWND d) {
+             win32::clickListLine(d, kList, 22);
+             win32::clickListLine(d, kList, 0);
+         },
+         0},
         {"double click selects", [](HWND d) { win32::doubleClickListLine(d, kList, 4); }, 4},
-        {"arrow keys from the list", [](HWND d) {
+        {"arrow keys from the list",
+         [](HWND d) {
              win32::pressKey(d, VK_TAB); // cancel button
              win32::pressKey(d, VK_TAB); // the list
              win32::pressKey(d, VK_DOWN);
              win32::pressKey(d, VK_DOWN);
              win32::pressKey(d, VK_DOWN);
              win32::pressKey(d, VK_UP);
-         }, 1},
-        {"a line outside the list changes nothing", [](HWND d) {
+         },
+         1},
+        {"a line outside the list changes nothing",
+         [](HWND d) {
              win32::clickListLine(d, kList, 5);
              win32::clickListLine(d, kList, 23);
              win32::clickListLine(d, kList, -1);
-         }, 5},
-        {"no line selected keeps the old value", [](HWND d) {
+         },
+         5},
+        {"no line selected keeps the old value",
+         [](HWND d) {
              win32::clickListLine(d, kList, 7);
              SendDlgItemMessageA(d, kList, LB_SETCURSEL, WPARAM(-1), 0);
              SendMessageA(d, WM_COMMAND, MAKEWPARAM(kList, LBN_SELCHANGE), 0);
-         }, 7},
-        {"an empty list keeps the old value", [](HWND d) {
+         },
+         7},
+        {"an empty list keeps the old value",
+         [](HWND d) {
              win32::clickListLine(d, kList, 12);
              SendDlgItemMessageA(d, kList, LB_RESETCONTENT, 0, 0);
              SendMessageA(d, WM_COMMAND, MAKEWPARAM(kList, LBN_SELCHANGE), 0);
-         }, 12},
-        {"ticking the check box changes nothing", [](HWND d) {
+         },
+         12},
+        {"ticking the check box changes nothing",
+         [](HWND d) {
              win32::clickListLine(d, kList, 2);
              win32::clickButton(d, kCheckBox);
-         }, 2},
+         },
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,32 +171,49 @@ TEST_F(LauncherDialog, EndsWithTheCodeOfHowTheUserLeft) {
     const Case cases[] = {
         {"start button", [](HWND d) { win32::clickButton(d, IDOK); }, 666},
         {"Enter at once", [](HWND d) { win32::pressKey(d, VK_RETURN); }, 666},
-        {"Enter in the list", [](HWND d) {
+        {"Enter in the list",
+         [](HWND d) {
              win32::clickListLine(d, kList, 9);
              win32::pressKey(d, VK_RETURN);
-         }, 666},
-        {"Enter on the check box", [](HWND d) {
+         },
+         666},
+        {"Enter on the check box",
+         [](HWND d) {
              win32::clickButton(d, kCheckBox);
              win32::pressKey(d, VK_RETURN);
-         }, 666},
-        {"Enter on the cancel button", [](HWND d) {
+         },
+         666},
+        {"Enter on the cancel button",
+         [](HWND d) {
              win32::pressKey(d, VK_TAB);
              win32::pressKey(d, VK_RETURN);
-         }, 999},
-        {"cancel button after a selection", [](HWND d) {
+         },
+         999},
+        {"cancel button after a selection",
+         [](HWND d) {
              win32::clickListLine(d, kList, 9);
              win32::clickButton(d, IDCANCEL);
-         }, 999},
-        {"Ctrl+Enter on the cancel button", [](HWND d) {
+         },
+         999},
+        {"Ctrl+Enter on the cancel button",
+         [](HWND d) {
              win32::pressKey(d, VK_TAB);
              win32::pressKey(d, VK_RETURN, win32::kControl);
-         }, 999},
-        {"Alt+Enter on the cancel button", [](HWND d) {
+         },
+         999},
+        {"Alt+Enter on the cancel button",
+         [](HWND d) {
              win32::pressKey(d, VK_TAB);
              win32::pressKey(d, VK_RETURN, win32::kAlt);
-         }, 999},
+         },
+         999},
         {"Escape", [](HWND d) { win32::pressKey(d, VK_ESCAPE); }, 999},
-        {"Escape in the list", [](HWND d) { win32::clickListLine(d, kList, 1); win32::pressKey(d, VK_ESCAPE); }, 999},
+        {"Escape in the list",
+         [](HWND d) {
+             win32::clickListLine(d, kList, 1);
+             win32::pressKey(d, VK_ESCAPE);
+         },
+         999},
         {"close request", [](HWND d) { win32::requestClose(d); }, 0},
         {"double click leaves it open", [](HWND d) { win32::doubleClickListLine(d, kList, 9); }, kLeftOpen},
     };

@@ -20,8 +20,8 @@ struct Launch {
     std::string title;
     bool vorlaneApp = false;
     bool glRenderer = false;
-    int width = 0, height = 0;             // process-wide size when the launch ran
-    int fullWidth = 0, fullHeight = 0;     // the settings hook's full-screen size
+    int width = 0, height = 0;         // process-wide size when the launch ran
+    int fullWidth = 0, fullHeight = 0; // the settings hook's full-screen size
 };
 
 class LauncherWinMain : public ::testing::Test {
@@ -66,42 +66,75 @@ TEST_F(LauncherWinMain, LaunchesAtTheChosenSizeOrEndsWithZero) {
     const Case cases[] = {
         {"start without a choice", [](HWND d) { win32::clickButton(d, IDOK); }, true, 1920, 1080, -1},
         {"Enter at once", [](HWND d) { win32::pressKey(d, VK_RETURN); }, true, 1920, 1080, -1},
-        {"1366x768", [](HWND d) { win32::clickListLine(d, kList, 9); win32::clickButton(d, IDOK); }, true, 1366, 768, 9},
-        {"row 17 is the default size", [](HWND d) { win32::clickListLine(d, kList, 17); win32::clickButton(d, IDOK); },
+        {"1366x768",
+         [](HWND d) {
+             win32::clickListLine(d, kList, 9);
+             win32::clickButton(d, IDOK);
+         },
+         true, 1366, 768, 9},
+        {"row 17 is the default size",
+         [](HWND d) {
+             win32::clickListLine(d, kList, 17);
+             win32::clickButton(d, IDOK);
+         },
          true, 1920, 1080, 17},
-        {"last of several", [](HWND d) {
+        {"last of several",
+         [](HWND d) {
              win32::clickListLine(d, kList, 3);
              win32::clickListLine(d, kList, 20);
              win32::pressKey(d, VK_RETURN);
-         }, true, 1920, 1200, 20},
-        {"first row", [](HWND d) { win32::clickListLine(d, kList, 0); win32::pressKey(d, VK_RETURN); }, true, 320, 200, 0},
-        {"last row", [](HWND d) { win32::clickListLine(d, kList, 22); win32::pressKey(d, VK_RETURN); }, true, 2560, 1600, 22},
-        {"arrow keys", [](HWND d) {
+         },
+         true, 1920, 1200, 20},
+        {"first row",
+         [](HWND d) {
+             win32::clickListLine(d, kList, 0);
+             win32::pressKey(d, VK_RETURN);
+         },
+         true, 320, 200, 0},
+        {"last row",
+         [](HWND d) {
+             win32::clickListLine(d, kList, 22);
+             win32::pressKey(d, VK_RETURN);
+         },
+         true, 2560, 1600, 22},
+        {"arrow keys",
+         [](HWND d) {
              win32::pressKey(d, VK_TAB);
              win32::pressKey(d, VK_TAB);
              for (int i = 0; i < 6; ++i)
                  win32::pressKey(d, VK_DOWN);
              win32::pressKey(d, VK_RETURN);
-         }, true, 1280, 720, 5},
-        {"End in the list", [](HWND d) {
+         },
+         true, 1280, 720, 5},
+        {"End in the list",
+         [](HWND d) {
              win32::pressKey(d, VK_TAB);
              win32::pressKey(d, VK_TAB);
              win32::pressKey(d, VK_END);
              win32::pressKey(d, VK_RETURN);
-         }, true, 2560, 1600, 22},
-        {"typed characters", [](HWND d) {
+         },
+         true, 2560, 1600, 22},
+        {"typed characters",
+         [](HWND d) {
              win32::clickListLine(d, kList, 0);
              win32::typeCharacter(d, '2');
              win32::typeCharacter(d, '2');
              win32::pressKey(d, VK_RETURN);
-         }, true, 2048, 1536, 21},
-        {"Page Down in the list", [](HWND d) {
+         },
+         true, 2048, 1536, 21},
+        {"Page Down in the list",
+         [](HWND d) {
              win32::clickListLine(d, kList, 0);
              win32::pressKey(d, VK_NEXT);
              win32::pressKey(d, VK_RETURN, win32::kShift);
-         }, true, 2048, 1536, 21},
+         },
+         true, 2048, 1536, 21},
         {"cancel", [](HWND d) { win32::clickButton(d, IDCANCEL); }, false, 0, 0, -1},
-        {"cancel after a choice", [](HWND d) { win32::clickListLine(d, kList, 9); win32::clickButton(d, IDCANCEL); },
+        {"cancel after a choice",
+         [](HWND d) {
+             win32::clickListLine(d, kList, 9);
+             win32::clickButton(d, IDCANCEL);
+         },
          false, 0, 0, 9},
         {"Escape", [](HWND d) { win32::pressKey(d, VK_ESCAPE); }, false, 0, 0, -1},
         {"close request", [](HWND d) { win32::requestClose(d); }, false, 0, 0, -1},
@@ -129,9 +162,8 @@ TEST_F(LauncherWinMain, LaunchesAtTheChosenSizeOrEndsWithZero) {
 }
 
 TEST_F(LauncherWinMain, FailuresInTheLaunchPassThrough) {
-    cinder::app::AppBasic::setLaunchHandler([](cinder::app::AppBasic&, const cinder::app::RendererRef&, const std::string&) {
-        throw cinder::app::ResourceLoadExc(128, "TTF");
-    });
+    cinder::app::AppBasic::setLaunchHandler([](cinder::app::AppBasic&, const cinder::app::RendererRef&,
+                                               const std::string&) { throw cinder::app::ResourceLoadExc(128, "TTF"); });
     try {
         runWinMain([](HWND d) { win32::clickButton(d, IDOK); });
         FAIL() << "WinMain returned";

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "audio_fixtures.h"
 #include "VorlaneApp.h"
 #include "audio/Engine.h"
 #include "audio/Output.h"
+#include "audio_fixtures.h"
 
 namespace soundtracktest {
 
@@ -48,7 +48,7 @@ inline void expectRestLeftAlone(const VorlaneApp& app) {
     EXPECT_EQ(app.mBinCount, 1251);
     EXPECT_EQ(app.mFrameCount, 2304);
     EXPECT_EQ(app.mThreshold, 0.1f);
-    EXPECT_EQ(app.mHistory, (std::vector<float>{0.25f, 0.5f}));
+    EXPECT_EQ(app.mHistory, (std::vector<float> {0.25f, 0.5f}));
 }
 
 } // namespace soundtracktest

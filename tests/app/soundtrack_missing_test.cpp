@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "soundtrack_fixture.h"
 #include "app/App.h"
 #include "audio/Io.h"
 #include "audio/Track.h"
+#include "soundtrack_fixture.h"
 
 using namespace cinder::audio;
 using namespace audiotest;

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "soundtrack_fixture.h"
 #include "audio/Io.h"
 #include "audio/Track.h"
+#include "soundtrack_fixture.h"
 
 using namespace cinder::audio;
 using namespace audiotest;
@@ -53,14 +53,16 @@ TEST(SoundtrackRestart, PlaysOnAnOutputFasterThanTheDecoderGoes) {
         found = true;
         for (std::size_t i = 0; i < values && found; ++i)
             found = block->mData[i] == pcmSampleToFloat(expected[start + i]);
-        sound = found && std::any_of(expected.begin() + std::ptrdiff_t(start), expected.begin() + std::ptrdiff_t(start + values),
-                                     [](int16_t v) { return v != 0; });
+        sound =
+            found && std::any_of(expected.begin() + std::ptrdiff_t(start),
+                                 expected.begin() + std::ptrdiff_t(start + values), [](int16_t v) { return v != 0; });
     }
     EXPECT_TRUE(found) << "the block is no stretch of the soundtrack's first pieces";
     EXPECT_TRUE(sound) << "the stretch compared must hold sound";
 
     // It keeps playing at the device's pace: a second of the device's frames is a second of music.
-    ASSERT_TRUE(pumpUntil(*app.mTrack, *engine, 4096, [&] { return app.mTrack->getDecodedFrameCount() >= kDeviceRate * 2; }));
+    ASSERT_TRUE(
+        pumpUntil(*app.mTrack, *engine, 4096, [&] { return app.mTrack->getDecodedFrameCount() >= kDeviceRate * 2; }));
     EXPECT_TRUE(app.mTrack->isPlaying());
     app.mTrack->stop();
 }

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "soundtrack_fixture.h"
 #include "audio/Io.h"
 #include "audio/Track.h"
+#include "soundtrack_fixture.h"
 
 using namespace cinder::audio;
 using namespace audiotest;

@@ -109,13 +109,13 @@ TEST_F(UpdateHook, TheWorkedExample) {
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(app->mValues[i], exampleValues()[i]) << "the analyser hands back the block as copied, place " << i;
     EXPECT_EQ(app->mFirstPeak, 2);
-    EXPECT_EQ(app->mIntervals, (std::vector<int>{5}));
+    EXPECT_EQ(app->mIntervals, (std::vector<int> {5}));
     EXPECT_EQ(app->mBinCounter, 1);
     EXPECT_EQ(app->mTempo, 0.0f) << "one spacing leaves the tempo alone";
 
     feed(block); // still the last completed block: analysed again
     EXPECT_EQ(app->mFirstPeak, 2);
-    EXPECT_EQ(app->mIntervals, (std::vector<int>{5, 3, 5}));
+    EXPECT_EQ(app->mIntervals, (std::vector<int> {5, 3, 5}));
     EXPECT_EQ(app->mBinCounter, 1);
     EXPECT_FLOAT_EQ(app->mTempo, float(2646.0 * 3.0 / 13.0));
     EXPECT_NEAR(app->mTempo, 610.615, 0.001);
@@ -175,12 +175,9 @@ struct TempoCase {
 
 TEST_F(UpdateHook, TempoFromTheMeanSpacingOnceThereAreTwo) {
     const TempoCase cases[] = {
-        {{10, 20}, 0.0f, 176.4f},
-        {{10}, 123.0f, 123.0f},
-        {{}, 123.0f, 123.0f},
-        {{5, 3, 5}, 0.0f, float(2646.0 * 3.0 / 13.0)},
-        {{0, 0}, 123.0f, 0.0f},
-        {{-5, 2}, 123.0f, 0.0f},
+        {{10, 20}, 0.0f, 176.4f}, {{10}, 123.0f, 123.0f},
+        {{}, 123.0f, 123.0f},     {{5, 3, 5}, 0.0f, float(2646.0 * 3.0 / 13.0)},
+        {{0, 0}, 123.0f, 0.0f},   {{-5, 2}, 123.0f, 0.0f},
     };
     for (const TempoCase& c : cases) {
         SetUp();
@@ -233,8 +230,8 @@ struct CapCase {
 };
 
 TEST_F(UpdateHook, HistoryKeepsFewerEntriesThanAnEighthOfTheWindowHeight) {
-    for (const CapCase c : {CapCase{1080, 200, 134}, CapCase{200, 40, 24}, CapCase{16, 5, 1}, CapCase{8, 5, 0}, CapCase{7, 5, 0},
-                            CapCase{1080, 10, 10}}) {
+    for (const CapCase c : {CapCase {1080, 200, 134}, CapCase {200, 40, 24}, CapCase {16, 5, 1}, CapCase {8, 5, 0},
+                            CapCase {7, 5, 0}, CapCase {1080, 10, 10}}) {
         SetUp();
         app->setWindowHeight(c.height);
         std::vector<float> values(14, 0.5f);
@@ -292,8 +289,8 @@ TEST_F(UpdateHook, TrackChecksLeaveEveryMemberAsItWas) {
         bool hasTrack, playing, buffering;
         int bufferingAsked;
     };
-    for (const Case c : {Case{"no track", false, true, true, 0}, Case{"not playing", true, false, true, 0},
-                         Case{"not buffering", true, true, false, 1}}) {
+    for (const Case c : {Case {"no track", false, true, true, 0}, Case {"not playing", true, false, true, 0},
+                         Case {"not buffering", true, true, false, 1}}) {
         SCOPED_TRACE(c.name);
         track->playing = c.playing;
         track->buffering = c.buffering;
@@ -341,7 +338,7 @@ TEST_F(UpdateHook, TheFirstBlockWithFramesSizesTheAnalyserForTheRun) {
     EXPECT_EQ(app->mFft, analyser);
     EXPECT_EQ(app->mFrameCount, 4);
     const std::vector<float> seen(app->mValues, app->mValues + 8);
-    EXPECT_EQ(seen, (std::vector<float>{0.6f, 0.7f, 0.8f, 0.9f, 0, 0, 0, 0}));
+    EXPECT_EQ(seen, (std::vector<float> {0.6f, 0.7f, 0.8f, 0.9f, 0, 0, 0, 0}));
 }
 
 TEST_F(UpdateHook, BeforeAnyAnalysisTheHistoryGetsANaN) {
@@ -391,5 +388,5 @@ TEST_F(UpdateHook, AnAnalyserThatCannotBeMadeIsTriedAgainOnTheNextBlock) {
     EXPECT_TRUE(app->mFftInit);
     EXPECT_EQ(app->mBinCount, 8);
     EXPECT_EQ(app->mFirstPeak, 2);
-    EXPECT_EQ(app->mIntervals, (std::vector<int>{5}));
+    EXPECT_EQ(app->mIntervals, (std::vector<int> {5}));
 }

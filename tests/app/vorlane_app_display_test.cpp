@@ -34,7 +34,7 @@ TEST(VorlaneAppDisplay, FullScreenWindowTitledPeaceAndQuiteEndsOnAltEscape) {
             title = SDL_GetWindowTitle(app.getNativeWindow());
             width = app.getWindowWidth();
             height = app.getWindowHeight();
-            SDL_Event e{};
+            SDL_Event e {};
             e.type = SDL_KEYDOWN;
             e.key.state = SDL_PRESSED;
             e.key.keysym.sym = SDLK_ESCAPE;

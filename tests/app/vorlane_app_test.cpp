@@ -89,8 +89,8 @@ TEST_P(PrepareSettings, AsksForFullScreenAtTheLauncherSizeSixtyFramesAndItsTitle
 }
 
 INSTANTIATE_TEST_SUITE_P(LauncherSizes, PrepareSettings,
-                         testing::Values(SizeCase{1920, 1080}, SizeCase{320, 200}, SizeCase{1366, 768},
-                                         SizeCase{2560, 1600}));
+                         testing::Values(SizeCase {1920, 1080}, SizeCase {320, 200}, SizeCase {1366, 768},
+                                         SizeCase {2560, 1600}));
 
 TEST_F(VorlaneAppTest, LaunchReplacesTheLaunchTitleAndDeletesTheObject) {
     gWindowWidth = 1366;
@@ -141,18 +141,18 @@ constexpr unsigned int kAllModifiers =
     KeyEvent::SHIFT_DOWN | KeyEvent::ALT_DOWN | KeyEvent::CTRL_DOWN | KeyEvent::META_DOWN;
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyDown,
-    testing::Values(KeyCase{"escape", 27, 27, 0, true}, KeyCase{"shift_escape", 27, 27, KeyEvent::SHIFT_DOWN, true},
-                    KeyCase{"alt_escape", 27, 27, KeyEvent::ALT_DOWN, true},
-                    KeyCase{"ctrl_escape", 27, 27, KeyEvent::CTRL_DOWN, true},
-                    KeyCase{"meta_escape", 27, 27, KeyEvent::META_DOWN, true},
-                    KeyCase{"every_modifier_escape", 27, 27, kAllModifiers, true},
+    testing::Values(KeyCase {"escape", 27, 27, 0, true}, KeyCase {"shift_escape", 27, 27, KeyEvent::SHIFT_DOWN, true},
+                    KeyCase {"alt_escape", 27, 27, KeyEvent::ALT_DOWN, true},
+                    KeyCase {"ctrl_escape", 27, 27, KeyEvent::CTRL_DOWN, true},
+                    KeyCase {"meta_escape", 27, 27, KeyEvent::META_DOWN, true},
+                    KeyCase {"every_modifier_escape", 27, 27, kAllModifiers, true},
                     // Only the code counts: not the character, not the native code.
-                    KeyCase{"escape_code_odd_char", 27, 'x', 0, true},
-                    KeyCase{"escape_char_other_code", 'q', 27, 0, false},
-                    KeyCase{"q", 'q', 'q', 0, false}, KeyCase{"return", 13, 13, 0, false},
-                    KeyCase{"space", 32, ' ', 0, false}, KeyCase{"alt_f4", KeyEvent::KEY_F1 + 3, 0, KeyEvent::ALT_DOWN, false},
-                    KeyCase{"f2_is_27_above_256", KeyEvent::KEY_F1 + 1, 0, 0, false},
-                    KeyCase{"unknown", KeyEvent::KEY_UNKNOWN, 0, 0, false}, KeyCase{"negative", -27, 0, 0, false}),
+                    KeyCase {"escape_code_odd_char", 27, 'x', 0, true},
+                    KeyCase {"escape_char_other_code", 'q', 27, 0, false}, KeyCase {"q", 'q', 'q', 0, false},
+                    KeyCase {"return", 13, 13, 0, false}, KeyCase {"space", 32, ' ', 0, false},
+                    KeyCase {"alt_f4", KeyEvent::KEY_F1 + 3, 0, KeyEvent::ALT_DOWN, false},
+                    KeyCase {"f2_is_27_above_256", KeyEvent::KEY_F1 + 1, 0, 0, false},
+                    KeyCase {"unknown", KeyEvent::KEY_UNKNOWN, 0, 0, false}, KeyCase {"negative", -27, 0, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VorlaneAppTest, RepeatedEscapeRepeatsTheRequestOnly) {
@@ -166,7 +166,7 @@ TEST_F(VorlaneAppTest, RepeatedEscapeRepeatsTheRequestOnly) {
 
 // Escape taken by a registered handler (the panel's, in the demo) never reaches keyDown.
 TEST_F(VorlaneAppTest, EscapeTakenByAHandlerDoesNotQuit) {
-    SDL_Event event{};
+    SDL_Event event {};
     event.type = SDL_KEYDOWN;
     event.key.keysym.sym = SDLK_ESCAPE;
     event.key.keysym.mod = KMOD_LALT;

@@ -5,18 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -41,8 +41,8 @@ inline void put32(Bytes& b, uint32_t v) {
 }
 
 // A RIFF WAVE file of 16-bit PCM (or another format tag / sample size, to be refused).
-inline Bytes makeWav(uint32_t rate, uint16_t channels, const std::vector<int16_t>& samples,
-                     uint16_t formatTag = 1, uint16_t bits = 16) {
+inline Bytes makeWav(uint32_t rate, uint16_t channels, const std::vector<int16_t>& samples, uint16_t formatTag = 1,
+                     uint16_t bits = 16) {
     Bytes b;
     const uint32_t dataBytes = uint32_t(samples.size() * sizeof(int16_t));
     b.insert(b.end(), {'R', 'I', 'F', 'F'});
@@ -84,7 +84,8 @@ inline const Bytes& toneMp3() {
             return Bytes();
         const std::string wav = std::string(dir) + "/tone.wav", mp3 = std::string(dir) + "/tone.mp3";
         const Bytes wavBytes = makeWav(44100, 2, leftTone());
-        std::ofstream(wav, std::ios::binary).write(reinterpret_cast<const char*>(wavBytes.data()), std::streamsize(wavBytes.size()));
+        std::ofstream(wav, std::ios::binary)
+            .write(reinterpret_cast<const char*>(wavBytes.data()), std::streamsize(wavBytes.size()));
         const std::string command = "lame --quiet -V2 '" + wav + "' '" + mp3 + "'";
         Bytes out;
         if (std::system(command.c_str()) == 0)
@@ -100,7 +101,9 @@ inline const Bytes& toneMp3() {
 // A data source that owns its bytes, with an optional file name for the extension.
 class OwnedData : public cinder::DataSource {
   public:
-    explicit OwnedData(Bytes bytes, std::string pathHint = "") : mBytes(std::move(bytes)) { mFilePathHint = std::move(pathHint); }
+    explicit OwnedData(Bytes bytes, std::string pathHint = "") : mBytes(std::move(bytes)) {
+        mFilePathHint = std::move(pathHint);
+    }
     const void* getData() const override { return mBytes.data(); }
     std::size_t getDataSize() const override { return mBytes.size(); }
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "audio_fixtures.h"
 #include "audio/Engine.h"
 #include "audio/Io.h"
 #include "audio/Output.h"
@@ -15,6 +14,7 @@
 #include "audio/SourceFileMp3.h"
 #include "audio/SourceFileWav.h"
 #include "audio/Track.h"
+#include "audio_fixtures.h"
 
 using namespace cinder::audio;
 using namespace audiotest;
@@ -34,7 +34,8 @@ Kind kindOf(const SourceRef& source) {
     return Kind::None;
 }
 
-std::vector<int16_t> decodeAll(const Source& source, uint32_t rate, uint16_t channels, uint32_t* largestPiece = nullptr) {
+std::vector<int16_t> decodeAll(const Source& source, uint32_t rate, uint16_t channels,
+                               uint32_t* largestPiece = nullptr) {
     auto loader = source.createLoader(rate, channels);
     const uint32_t maxFrames = loader->getMaxPieceFrames() ? loader->getMaxPieceFrames() : Track::kDefaultPieceFrames;
     std::vector<int16_t> out, piece(std::size_t(maxFrames) * channels);
@@ -119,11 +120,11 @@ TEST(AudioRegistry, TriesContentDecodersInAscendingPriorityAndPassesOverRejectio
     const std::string text = "no audio here";
     tried.clear();
     EXPECT_EQ(load(dataOf(Bytes(text.begin(), text.end()))), nullptr);
-    EXPECT_EQ(tried, (std::vector<int>{1, 4, 5}));
+    EXPECT_EQ(tried, (std::vector<int> {1, 4, 5}));
 
     tried.clear();
     EXPECT_EQ(kindOf(load(dataOf(makeWav(8000, 1, {1, 2})))), Kind::Wav);
-    EXPECT_EQ(tried, (std::vector<int>{1})) << "decoders after the accepting one must not be tried";
+    EXPECT_EQ(tried, (std::vector<int> {1})) << "decoders after the accepting one must not be tried";
 }
 
 // --- Decoding -----------------------------------------------------------------------------------
@@ -139,8 +140,8 @@ TEST(AudioMp3, DecodesFromMemoryToTheAskedRateAndChannels) {
         uint32_t rate;
         uint16_t channels;
     };
-    for (const Case c : {Case{44100, 2}, Case{48000, 2}, Case{22050, 1}, Case{44100, 6}, Case{96000, 2}, Case{8000, 2},
-                         Case{176400, 2}, Case{192000, 1}, Case{384000, 6}}) {
+    for (const Case c : {Case {44100, 2}, Case {48000, 2}, Case {22050, 1}, Case {44100, 6}, Case {96000, 2},
+                         Case {8000, 2}, Case {176400, 2}, Case {192000, 1}, Case {384000, 6}}) {
         SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels");
         uint32_t largest = 0;
         const std::vector<int16_t> out = decodeAll(*source, c.rate, c.channels, &largest);
@@ -168,7 +169,8 @@ double risingPeriod(const Buffer32f& block) {
     double first = -1.0, last = -1.0;
     int cycles = -1;
     for (uint32_t f = 1; f < block.mSampleCount; ++f) {
-        const float a = block.mData[std::size_t(f - 1) * channels] - 0.5f, b = block.mData[std::size_t(f) * channels] - 0.5f;
+        const float a = block.mData[std::size_t(f - 1) * channels] - 0.5f,
+                    b = block.mData[std::size_t(f) * channels] - 0.5f;
         if (a < 0.0f && b >= 0.0f) {
             last = double(f - 1) + double(a / (a - b));
             if (first < 0.0)
@@ -188,7 +190,7 @@ TEST(AudioMp3, PlaysAtEveryOutputRateInTheOutputsFormat) {
     ASSERT_FALSE(toneMp3().empty());
     const SourceRef source = load(dataOf(toneMp3()));
     ASSERT_TRUE(source);
-    const OutputFormatCase cases[] = {{8000, 2},   {22050, 1},  {44100, 2},  {48000, 2},  {96000, 2},   {100000, 2},
+    const OutputFormatCase cases[] = {{8000, 2},   {22050, 1},  {44100, 2},  {48000, 2},  {96000, 2},  {100000, 2},
                                       {176400, 2}, {192000, 2}, {192000, 1}, {192000, 6}, {352800, 2}, {384000, 2}};
     for (const OutputFormatCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels");
@@ -217,7 +219,8 @@ TEST(AudioMp3, PlaysAtEveryOutputRateInTheOutputsFormat) {
         }
 
         ASSERT_TRUE(pumpUntil(*track, *engine, 4096, [&] { return !track->isPlaying(); }));
-        EXPECT_NEAR(double(track->getDecodedFrameCount()), double(kToneFrames) * c.rate / 44100.0, 1152.0 * c.rate / 44100.0);
+        EXPECT_NEAR(double(track->getDecodedFrameCount()), double(kToneFrames) * c.rate / 44100.0,
+                    1152.0 * c.rate / 44100.0);
         track->stop();
     }
 }
@@ -267,7 +270,7 @@ TEST(AudioWav, TruncatedDataKeepsItsWholeFrames) {
     bytes.resize(bytes.size() - 3); // half of the last frame is gone
     const SourceRef source = load(dataOf(bytes));
     ASSERT_EQ(kindOf(source), Kind::Wav);
-    EXPECT_EQ(decodeAll(*source, 44100, 2), (std::vector<int16_t>{1, 2, 3, 4}));
+    EXPECT_EQ(decodeAll(*source, 44100, 2), (std::vector<int16_t> {1, 2, 3, 4}));
 }
 
 // --- Engine ---------------------------------------------------------------------------------------
@@ -276,7 +279,8 @@ TEST(AudioEngine, MixesStartedVoicesAndClipsTheSum) {
     struct Case {
         int16_t a, b, expected;
     };
-    for (const Case c : {Case{1000, 2000, 3000}, Case{30000, 30000, 32767}, Case{-30000, -30000, -32768}, Case{-5, 5, 0}}) {
+    for (const Case c :
+         {Case {1000, 2000, 3000}, Case {30000, 30000, 32767}, Case {-30000, -30000, -32768}, Case {-5, 5, 0}}) {
         auto engine = std::make_shared<Engine>(8000, 1);
         int endsA = 0, endsB = 0;
         auto a = engine->createVoice([&] { ++endsA; });
@@ -288,7 +292,7 @@ TEST(AudioEngine, MixesStartedVoicesAndClipsTheSum) {
         b->start();
         std::vector<int16_t> out(4);
         engine->render(out.data(), 4);
-        EXPECT_EQ(out, (std::vector<int16_t>{c.expected, c.expected, c.a, c.a}));
+        EXPECT_EQ(out, (std::vector<int16_t> {c.expected, c.expected, c.a, c.a}));
         EXPECT_EQ(endsA, 1);
         EXPECT_EQ(endsB, 1);
         EXPECT_EQ(a->getQueuedCount(), 0u);
@@ -303,14 +307,14 @@ TEST(AudioEngine, StoppedVoicesKeepTheirQueueAndFlushDropsIt) {
     voice->submit(buf.data(), 3);
     std::vector<int16_t> out(3, -1);
     engine->render(out.data(), 3);
-    EXPECT_EQ(out, (std::vector<int16_t>{0, 0, 0}));
+    EXPECT_EQ(out, (std::vector<int16_t> {0, 0, 0}));
     EXPECT_EQ(voice->getQueuedCount(), 1u);
     voice->start();
     engine->render(out.data(), 2);
     EXPECT_EQ(out[0], 111);
     voice->flush();
     engine->render(out.data(), 3);
-    EXPECT_EQ(out, (std::vector<int16_t>{0, 0, 0}));
+    EXPECT_EQ(out, (std::vector<int16_t> {0, 0, 0}));
     EXPECT_EQ(ends, 0) << "a flushed buffer never reports its end";
 }
 
@@ -321,7 +325,8 @@ TEST(AudioTrack, StoresSamplesAsHalfPlusHalfTheScaledValue) {
         int16_t sample;
         float expected;
     };
-    const Case cases[] = {{0, 0.5f}, {32767, 1.0f}, {-32768, float(-1.0 / 65534.0)}, {16384, float((16384.0 / 32767.0 + 1.0) * 0.5)}};
+    const Case cases[] = {
+        {0, 0.5f}, {32767, 1.0f}, {-32768, float(-1.0 / 65534.0)}, {16384, float((16384.0 / 32767.0 + 1.0) * 0.5)}};
     for (const Case& c : cases)
         EXPECT_EQ(pcmSampleToFloat(c.sample), c.expected) << c.sample;
 
@@ -392,7 +397,8 @@ TEST(AudioBlocks, PiecesGoIntoBlocksWholeAndLongOnesAreCutIntoAtLeastHalfBlocks)
             EXPECT_EQ(data->mDataByteSize, PcmBlockWriter::kBlockFrames * channels * sizeof(float));
             for (uint32_t f = 0; f < data->mSampleCount; ++f, ++at)
                 for (uint16_t ch = 0; ch < channels; ++ch)
-                    inOrder = inOrder && data->mData[std::size_t(f) * channels + ch] == pcmSampleToFloat(numbered(at, ch));
+                    inOrder =
+                        inOrder && data->mData[std::size_t(f) * channels + ch] == pcmSampleToFloat(numbered(at, ch));
         }
         EXPECT_TRUE(inOrder);
     }
@@ -419,7 +425,8 @@ TEST(AudioTrack, ABlockIsCompletedOnlyWhenTheNextPieceNoLongerFits) {
         EXPECT_EQ(track.getPcmBuffer(), nullptr);
         for (uint32_t k = 1; k <= c.piecesToComplete; ++k) {
             gate->allow(k);
-            ASSERT_TRUE(pumpUntil(track, *engine, c.pieceFrames, [&] { return track.getDecodedFrameCount() == uint64_t(k) * c.pieceFrames; }));
+            ASSERT_TRUE(pumpUntil(track, *engine, c.pieceFrames,
+                                  [&] { return track.getDecodedFrameCount() == uint64_t(k) * c.pieceFrames; }));
             if (k < c.piecesToComplete)
                 EXPECT_EQ(track.getPcmBuffer(), nullptr) << "after piece " << k;
         }
@@ -439,7 +446,8 @@ TEST(AudioTrack, ABlockIsCompletedOnlyWhenTheNextPieceNoLongerFits) {
         uint32_t pieces = c.piecesToComplete;
         while (track.getPcmBuffer() == first && pieces < c.piecesToComplete + 3) {
             gate->allow(++pieces);
-            ASSERT_TRUE(pumpUntil(track, *engine, c.pieceFrames, [&] { return track.getDecodedFrameCount() == uint64_t(pieces) * c.pieceFrames; }));
+            ASSERT_TRUE(pumpUntil(track, *engine, c.pieceFrames,
+                                  [&] { return track.getDecodedFrameCount() == uint64_t(pieces) * c.pieceFrames; }));
         }
         ASSERT_NE(track.getPcmBuffer(), first);
         const auto next = track.getPcmBuffer()->getInterleavedData();

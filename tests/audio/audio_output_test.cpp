@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "audio_fixtures.h"
 #include "audio/Io.h"
 #include "audio/Output.h"
+#include "audio_fixtures.h"
 
 using namespace cinder::audio;
 using namespace audiotest;

@@ -39,7 +39,7 @@ struct ProbeApp : AppBasic {
 };
 
 SDL_Event keyEvent(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE) {
-    SDL_Event e{};
+    SDL_Event e {};
     e.type = type;
     e.key.type = type;
     e.key.keysym.sym = key;
@@ -48,7 +48,7 @@ SDL_Event keyEvent(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE) {
 }
 
 SDL_Event buttonEvent(Uint32 type, Uint8 button, int x, int y) {
-    SDL_Event e{};
+    SDL_Event e {};
     e.type = type;
     e.button.button = button;
     e.button.x = x;
@@ -57,7 +57,7 @@ SDL_Event buttonEvent(Uint32 type, Uint8 button, int x, int y) {
 }
 
 SDL_Event motionEvent(Uint32 buttons, int x, int y) {
-    SDL_Event e{};
+    SDL_Event e {};
     e.type = SDL_MOUSEMOTION;
     e.motion.state = buttons;
     e.motion.x = x;
@@ -108,7 +108,7 @@ TEST_F(AppBaseTest, QuitOnlyRequests) {
     app.quit();
     app.quit();
     EXPECT_TRUE(app.isQuitRequested());
-    EXPECT_EQ(log, std::vector<std::string>{}) << "quit calls no hook";
+    EXPECT_EQ(log, std::vector<std::string> {}) << "quit calls no hook";
 }
 
 // Which of the registered handlers and hooks a key-down reaches.
@@ -143,13 +143,14 @@ TEST_P(KeyRouting, HandlersInOrderThenTheHook) {
 const std::string kNativeKeyDown = "native " + std::to_string(SDL_KEYDOWN);
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeyRouting,
-    testing::Values(RoutingCase{"no_handler", false, {}, {kNativeKeyDown, "keyDown 27"}},
-                    RoutingCase{"native_takes", true, {false}, {kNativeKeyDown}},
-                    RoutingCase{"handler_declines", false, {false}, {kNativeKeyDown, "handler0 27 alt", "keyDown 27"}},
-                    RoutingCase{"first_takes", false, {true, false},
-                                {kNativeKeyDown, "handler0 27 alt"}},
-                    RoutingCase{"second_takes", false, {false, true, false},
-                                {kNativeKeyDown, "handler0 27 alt", "handler1 27 alt"}}),
+    testing::Values(RoutingCase {"no_handler", false, {}, {kNativeKeyDown, "keyDown 27"}},
+                    RoutingCase {"native_takes", true, {false}, {kNativeKeyDown}},
+                    RoutingCase {"handler_declines", false, {false}, {kNativeKeyDown, "handler0 27 alt", "keyDown 27"}},
+                    RoutingCase {"first_takes", false, {true, false}, {kNativeKeyDown, "handler0 27 alt"}},
+                    RoutingCase {"second_takes",
+                                 false,
+                                 {false, true, false},
+                                 {kNativeKeyDown, "handler0 27 alt", "handler1 27 alt"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppBaseTest, UnregisteredHandlersHearNothing) {
@@ -162,7 +163,7 @@ TEST_F(AppBaseTest, UnregisteredHandlersHearNothing) {
     app.unregister(native);
     app.unregister(taker);
     AppRunner::dispatch(app, keyEvent(SDL_KEYDOWN, SDLK_a));
-    EXPECT_EQ(log, (std::vector<std::string>{"keyDown 97"}));
+    EXPECT_EQ(log, (std::vector<std::string> {"keyDown 97"}));
 }
 
 TEST_F(AppBaseTest, KeyUpsHaveTheirOwnHandlers) {
@@ -177,7 +178,7 @@ TEST_F(AppBaseTest, KeyUpsHaveTheirOwnHandlers) {
         return true;
     });
     AppRunner::dispatch(app, keyEvent(SDL_KEYUP, SDLK_RETURN));
-    EXPECT_EQ(log, (std::vector<std::string>{"keyUp 13", "up handler"}));
+    EXPECT_EQ(log, (std::vector<std::string> {"keyUp 13", "up handler"}));
 }
 
 TEST_F(AppBaseTest, MouseEventsReachTheirHooksWithPositionAndButtons) {
@@ -191,20 +192,20 @@ TEST_F(AppBaseTest, MouseEventsReachTheirHooksWithPositionAndButtons) {
     AppRunner::dispatch(app, motionEvent(SDL_BUTTON_LMASK, 11, 21));
     AppRunner::dispatch(app, buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 12, 22));
     AppRunner::dispatch(app, motionEvent(0, 13, 23));
-    EXPECT_EQ(log, (std::vector<std::string>{"mouseDown 10,20", "mouseDrag 11,21", "mouseUp 12,22",
-                                             "mouseMove 13,23"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string> {"mouseDown 10,20", "mouseDrag 11,21", "mouseUp 12,22", "mouseMove 13,23"}));
     ASSERT_EQ(dragModifiers.size(), 1u);
     EXPECT_TRUE(dragModifiers[0] & MouseEvent::LEFT_DOWN);
 
     log.clear();
     app.registerNativeEvent([](const SDL_Event& e) { return e.type == SDL_MOUSEBUTTONDOWN; });
     AppRunner::dispatch(app, buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1));
-    EXPECT_EQ(log, std::vector<std::string>{}) << "the panel took the click";
+    EXPECT_EQ(log, std::vector<std::string> {}) << "the panel took the click";
 }
 
 TEST_F(AppBaseTest, CloseRequestsQuitAndOtherEventsDoNot) {
     ProbeApp app(log);
-    SDL_Event shown{};
+    SDL_Event shown {};
     shown.type = SDL_WINDOWEVENT;
     shown.window.event = SDL_WINDOWEVENT_SHOWN;
     AppRunner::dispatch(app, shown);
@@ -216,7 +217,7 @@ TEST_F(AppBaseTest, CloseRequestsQuitAndOtherEventsDoNot) {
     EXPECT_TRUE(app.isQuitRequested());
 
     ProbeApp other(log);
-    SDL_Event quit{};
+    SDL_Event quit {};
     quit.type = SDL_QUIT;
     // A native handler cannot keep a close request from the kit.
     other.registerNativeEvent([](const SDL_Event&) { return true; });
@@ -238,7 +239,7 @@ TEST_F(AppBaseTest, LaunchStoresTitleCallsSettingsHandsOverAndDeletes) {
     });
     auto renderer = std::make_shared<RendererGl>();
     AppBasic::executeLaunch(new ProbeApp(log), renderer, "Sunmaze");
-    EXPECT_EQ(log, (std::vector<std::string>{"prepareSettings title=Sunmaze", "handler", "destroyed"}));
+    EXPECT_EQ(log, (std::vector<std::string> {"prepareSettings title=Sunmaze", "handler", "destroyed"}));
     EXPECT_EQ(seenTitle, "Sunmaze");
     EXPECT_EQ(settingsTitle, "own title");
     EXPECT_EQ(seenRenderer, renderer);
@@ -247,11 +248,9 @@ TEST_F(AppBaseTest, LaunchStoresTitleCallsSettingsHandsOverAndDeletes) {
 }
 
 TEST_F(AppBaseTest, LaunchDeletesTheApplicationWhenTheHandlerThrows) {
-    AppBasic::setLaunchHandler([](AppBasic&, const RendererRef&, const std::string&) {
-        throw std::runtime_error("boom");
-    });
-    EXPECT_THROW(AppBasic::executeLaunch(new ProbeApp(log), std::make_shared<RendererGl>(), "t"),
-                 std::runtime_error);
+    AppBasic::setLaunchHandler(
+        [](AppBasic&, const RendererRef&, const std::string&) { throw std::runtime_error("boom"); });
+    EXPECT_THROW(AppBasic::executeLaunch(new ProbeApp(log), std::make_shared<RendererGl>(), "t"), std::runtime_error);
     EXPECT_EQ(log.back(), "destroyed");
 }
 
@@ -263,7 +262,7 @@ struct QuittingApp : ProbeApp {
 TEST_F(AppBaseTest, SettingsThatAskToQuitOpenNoWindow) {
     // No display is needed: the launch ends before it would open one.
     AppBasic::executeLaunch(new QuittingApp(log), std::make_shared<RendererGl>(), "t");
-    EXPECT_EQ(log, (std::vector<std::string>{"destroyed"}));
+    EXPECT_EQ(log, (std::vector<std::string> {"destroyed"}));
 }
 
 TEST_F(AppBaseTest, LaunchWithoutADisplayThrowsAClearMessage) {
@@ -282,7 +281,7 @@ TEST_F(AppBaseTest, LaunchWithoutADisplayThrowsAClearMessage) {
         setenv("DISPLAY", saved.c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
     EXPECT_NE(message.find("Cannot open the display"), std::string::npos) << message;
-    EXPECT_EQ(log, (std::vector<std::string>{"prepareSettings title=t", "destroyed"})) << "setup never ran";
+    EXPECT_EQ(log, (std::vector<std::string> {"prepareSettings title=t", "destroyed"})) << "setup never ran";
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 

@@ -24,7 +24,7 @@ struct WindowPoint {
 // Object point -> window point (OpenGL's bottom-up y) through the matrices and the viewport.
 WindowPoint project(const WindowMatrices& m, int w, int h, double x, double y, double z) {
     auto mul = [](const std::array<float, 16>& a, const std::array<double, 4>& v) {
-        std::array<double, 4> r{};
+        std::array<double, 4> r {};
         for (int row = 0; row < 4; ++row)
             for (int col = 0; col < 4; ++col)
                 r[size_t(row)] += double(a[size_t(col * 4 + row)]) * v[size_t(col)];
@@ -42,8 +42,8 @@ TEST_P(WindowPerspective, MapsThePlaneZeroOneUnitToOnePixelFromTheTopLeft) {
     const WindowMatrices m = cinder::app::windowPerspective(w, h);
     // Sixty degrees of vertical view: the eye sits h/2 / tan(30 deg) in front of the plane.
     EXPECT_NEAR(m.eyeDistance, h * 0.5 / std::tan(M_PI / 6.0), 1e-3 * h);
-    const double points[][2] = {{0, 0}, {double(w), 0}, {0, double(h)}, {double(w), double(h)},
-                                {w * 0.5, h * 0.5}, {17, 3}, {w - 5.0, h - 9.0}};
+    const double points[][2] = {{0, 0},  {double(w), 0},    {0, double(h)}, {double(w), double(h)}, {w * 0.5, h * 0.5},
+                                {17, 3}, {w - 5.0, h - 9.0}};
     for (const auto& pt : points) {
         const WindowPoint got = project(m, w, h, pt[0], pt[1], 0.0);
         EXPECT_NEAR(got.x, pt[0], 1e-3) << w << "x" << h << " point " << pt[0] << "," << pt[1];
@@ -58,9 +58,9 @@ TEST_P(WindowPerspective, MapsThePlaneZeroOneUnitToOnePixelFromTheTopLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowPerspective,
-                         testing::Values(std::array<int, 2>{1920, 1080}, std::array<int, 2>{320, 200},
-                                         std::array<int, 2>{2560, 1600}, std::array<int, 2>{800, 1280},
-                                         std::array<int, 2>{1, 1}),
+                         testing::Values(std::array<int, 2> {1920, 1080}, std::array<int, 2> {320, 200},
+                                         std::array<int, 2> {2560, 1600}, std::array<int, 2> {800, 1280},
+                                         std::array<int, 2> {1, 1}),
                          [](const auto& info) {
                              return std::to_string(info.param[0]) + "x" + std::to_string(info.param[1]);
                          });
@@ -95,14 +95,15 @@ TEST_P(FullScreenPlan, SwitchesOnlyToAnExactMode) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, FullScreenPlan,
     testing::Values(
-        PlanCase{"only_mode_matches", 1920, 1080, {{1920, 1080, 4, 60}}, true, 0},
+        PlanCase {"only_mode_matches", 1920, 1080, {{1920, 1080, 4, 60}}, true, 0},
         // The Xvfb case: one mode of another size; the W x H picture is shown scaled instead.
-        PlanCase{"display_cannot_take_it", 1366, 768, {{1920, 1080, 4, 60}}, false, -1},
-        PlanCase{"width_alone_is_not_enough", 1920, 1200, {{1920, 1080, 4, 60}, {1600, 1200, 4, 60}}, false, -1},
-        PlanCase{"thirty_two_bits_first", 800, 600, {{800, 600, 2, 75}, {800, 600, 4, 60}, {800, 600, 3, 85}}, true, 1},
-        PlanCase{"then_highest_refresh", 800, 600, {{800, 600, 4, 60}, {1024, 768, 4, 60}, {800, 600, 4, 75}}, true, 2},
-        PlanCase{"no_modes_known", 640, 480, {}, false, -1},
-        PlanCase{"zero_size", 0, 0, {{0, 0, 4, 0}}, false, -1}),
+        PlanCase {"display_cannot_take_it", 1366, 768, {{1920, 1080, 4, 60}}, false, -1},
+        PlanCase {"width_alone_is_not_enough", 1920, 1200, {{1920, 1080, 4, 60}, {1600, 1200, 4, 60}}, false, -1},
+        PlanCase {
+            "thirty_two_bits_first", 800, 600, {{800, 600, 2, 75}, {800, 600, 4, 60}, {800, 600, 3, 85}}, true, 1},
+        PlanCase {
+            "then_highest_refresh", 800, 600, {{800, 600, 4, 60}, {1024, 768, 4, 60}, {800, 600, 4, 75}}, true, 2},
+        PlanCase {"no_modes_known", 640, 480, {}, false, -1}, PlanCase {"zero_size", 0, 0, {{0, 0, 4, 0}}, false, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SamplesCase {
@@ -120,15 +121,16 @@ TEST_P(RendererSamples, TriesFewerSamplesThenNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RendererSamples,
-                         testing::Values(SamplesCase{"msaa16", RendererGl::AA_MSAA_16, {16, 8, 6, 4, 2, 0}},
-                                         SamplesCase{"msaa4", RendererGl::AA_MSAA_4, {4, 2, 0}},
-                                         SamplesCase{"msaa2", RendererGl::AA_MSAA_2, {2, 0}},
-                                         SamplesCase{"none", RendererGl::AA_NONE, {0}},
-                                         SamplesCase{"below_none", -3, {0}}, SamplesCase{"above_msaa16", 99, {16, 8, 6, 4, 2, 0}}),
+                         testing::Values(SamplesCase {"msaa16", RendererGl::AA_MSAA_16, {16, 8, 6, 4, 2, 0}},
+                                         SamplesCase {"msaa4", RendererGl::AA_MSAA_4, {4, 2, 0}},
+                                         SamplesCase {"msaa2", RendererGl::AA_MSAA_2, {2, 0}},
+                                         SamplesCase {"none", RendererGl::AA_NONE, {0}},
+                                         SamplesCase {"below_none", -3, {0}},
+                                         SamplesCase {"above_msaa16", 99, {16, 8, 6, 4, 2, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RendererSamplesDefault, DefaultRendererAsksForSixteenFirst) {
-    EXPECT_EQ(RendererGl().getSampleCountsToTry(), (std::vector<int>{16, 8, 6, 4, 2, 0}));
+    EXPECT_EQ(RendererGl().getSampleCountsToTry(), (std::vector<int> {16, 8, 6, 4, 2, 0}));
     EXPECT_EQ(RendererGl().getSamples(), 0) << "no window yet";
 }
 

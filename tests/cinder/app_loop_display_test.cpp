@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -125,7 +125,7 @@ struct ProbeApp : AppBasic {
 };
 
 void pushKey(SDL_Keycode key, Uint16 mod) {
-    SDL_Event e{};
+    SDL_Event e {};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = key;
     e.key.keysym.mod = mod;
@@ -149,7 +149,7 @@ XWindowRef xWindowOf(SDL_Window* window) {
 
 std::string mapState(SDL_Window* window) {
     const XWindowRef x = xWindowOf(window);
-    XWindowAttributes attributes{};
+    XWindowAttributes attributes {};
     if (!x.display || !XGetWindowAttributes(x.display, x.window, &attributes))
         return "no X window";
     const bool shown = (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
@@ -159,7 +159,7 @@ std::string mapState(SDL_Window* window) {
 // WM_CLASS as "instance/class".
 std::string windowClass(SDL_Window* window) {
     const XWindowRef x = xWindowOf(window);
-    XClassHint hint{};
+    XClassHint hint {};
     if (!x.display || !XGetClassHint(x.display, x.window, &hint))
         return "none";
     const std::string both = std::string(hint.res_name) + "/" + hint.res_class;
@@ -224,9 +224,9 @@ TEST_F(KitLoop, FullScreenAtTheDisplaySizeRunsHooksInOrderUntilEscape) {
     EXPECT_EQ(title, "kit probe");
     EXPECT_EQ(wmClass, "launch title/launch title") << "desktops group windows by the program's name";
     // The key arrived in the fourth pass; that pass still ran its frame, then the loop ended.
-    EXPECT_EQ(probe.log, (std::vector<std::string>{"prepareSettings", "setup 640x480", "resize 640x480", "update",
-                                                   "draw", "update", "draw", "update", "draw", "keyDown 27",
-                                                   "update", "draw", "shutdown", "destroyed"}));
+    EXPECT_EQ(probe.log, (std::vector<std::string> {"prepareSettings", "setup 640x480", "resize 640x480", "update",
+                                                    "draw", "update", "draw", "update", "draw", "keyDown 27", "update",
+                                                    "draw", "shutdown", "destroyed"}));
 }
 
 // The window stays unmapped until set-up and the first resize are done; input that arrives
@@ -251,11 +251,11 @@ TEST_F(KitLoop, WindowShowsAfterSetupAndTheFirstResizeAndEarlierInputWaitsForThe
         };
         launch(app);
         const char* mode = full ? "full screen" : "windowed";
-        EXPECT_EQ(states, (std::vector<std::string>{"setup: unmapped, hidden", "resize: unmapped, hidden",
-                                                    "draw: mapped, shown"}))
+        EXPECT_EQ(states, (std::vector<std::string> {"setup: unmapped, hidden", "resize: unmapped, hidden",
+                                                     "draw: mapped, shown"}))
             << mode;
-        EXPECT_EQ(p.log, (std::vector<std::string>{"prepareSettings", "setup 640x480", "resize 640x480", "keyDown 97",
-                                                   "keyDown 98", "update", "draw", "shutdown", "destroyed"}))
+        EXPECT_EQ(p.log, (std::vector<std::string> {"prepareSettings", "setup 640x480", "resize 640x480", "keyDown 97",
+                                                    "keyDown 98", "update", "draw", "shutdown", "destroyed"}))
             << mode;
     }
 }
@@ -272,7 +272,7 @@ TEST_F(KitLoop, QuitFromUpdateStillDrawsThatPassAndASecondQuitChangesNothing) {
     app->onDraw = [](ProbeApp& a) { a.quit(); }; // as the time limit of a demo would, once more
     launch(app);
     EXPECT_EQ(after(probe.log, "resize 640x480"),
-              (std::vector<std::string>{"update", "draw", "shutdown", "destroyed"}))
+              (std::vector<std::string> {"update", "draw", "shutdown", "destroyed"}))
         << "the first draw already quits: one pass only";
 
     Probe second;
@@ -284,7 +284,7 @@ TEST_F(KitLoop, QuitFromUpdateStillDrawsThatPassAndASecondQuitChangesNothing) {
     };
     launch(other);
     EXPECT_EQ(after(second.log, "resize 640x480"),
-              (std::vector<std::string>{"update", "draw", "update", "draw", "shutdown", "destroyed"}));
+              (std::vector<std::string> {"update", "draw", "update", "draw", "shutdown", "destroyed"}));
 }
 
 TEST_F(KitLoop, ClockDrivesFramesAndALaterFrameRateDoesNotChangeThePace) {
@@ -311,7 +311,7 @@ TEST_F(KitLoop, ClockDrivesFramesAndALaterFrameRateDoesNotChangeThePace) {
 }
 
 void pushPress(int x, int y) {
-    SDL_Event e{};
+    SDL_Event e {};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = SDL_PRESSED;
@@ -332,7 +332,7 @@ struct Rgb {
 };
 
 Rgb readRgb(int w, int h) {
-    Rgb p{w, h, std::vector<unsigned char>(size_t(w) * size_t(h) * 3)};
+    Rgb p {w, h, std::vector<unsigned char>(size_t(w) * size_t(h) * 3)};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, p.data.data());
     return p;
@@ -353,7 +353,7 @@ Rgb screenUnder(SDL_Window* window) {
     XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
     if (!image)
         return p;
-    p = Rgb{w, h, std::vector<unsigned char>(size_t(w) * size_t(h) * 3)};
+    p = Rgb {w, h, std::vector<unsigned char>(size_t(w) * size_t(h) * 3)};
     for (int row = 0; row < h; ++row)
         for (int col = 0; col < w; ++col) {
             const unsigned long pixel = XGetPixel(image, col, row);
@@ -368,8 +368,8 @@ Rgb screenUnder(SDL_Window* window) {
 
 struct ScaledCase {
     int w, h;
-    int barX, barY;   // a window point on a bar (-1: the picture fills the window)
-    int inX, inY;     // a window point on the picture...
+    int barX, barY;         // a window point on a bar (-1: the picture fills the window)
+    int inX, inY;           // a window point on the picture...
     int pictureX, pictureY; // ...and the picture pixel it shows
     int rectX, rectY, rectW, rectH;
 };
@@ -377,7 +377,7 @@ struct ScaledCase {
 TEST_F(KitLoop, SizeTheDisplayCannotTakeIsShownScaledOverTheWholeOutput) {
     // Wider, larger and a size that differs in height only, on a 640 x 480 display that offers
     // only its own mode.
-    const std::vector<ScaledCase> cases{
+    const std::vector<ScaledCase> cases {
         {320, 200, 100, 20, 100, 140, 50, 50, 0, 40, 640, 400},
         {1280, 960, -1, -1, 100, 100, 201, 201, 0, 0, 640, 480},
         {640, 400, 300, 470, 300, 41, 300, 1, 0, 40, 640, 400},
@@ -389,7 +389,7 @@ TEST_F(KitLoop, SizeTheDisplayCannotTakeIsShownScaledOverTheWholeOutput) {
         Uint32 flags = 0;
         int x = -1, y = -1, gotW = 0, gotH = 0;
         GLint viewport[4] = {};
-        SDL_DisplayMode mode{};
+        SDL_DisplayMode mode {};
         Rgb picture, shown;
         std::vector<GLenum> errors;
         app->onDraw = [&](ProbeApp& a) {
@@ -447,7 +447,9 @@ TEST_F(KitLoop, SizeTheDisplayCannotTakeIsShownScaledOverTheWholeOutput) {
         EXPECT_EQ(viewport[2], c.w) << size;
         EXPECT_EQ(viewport[3], c.h) << size;
         // One press lands on the picture, in its pixels; the one on a bar goes nowhere.
-        EXPECT_EQ(std::count_if(p.log.begin(), p.log.end(), [](const std::string& e) { return e.rfind("mouseDown", 0) == 0; }), 1)
+        EXPECT_EQ(std::count_if(p.log.begin(), p.log.end(),
+                                [](const std::string& e) { return e.rfind("mouseDown", 0) == 0; }),
+                  1)
             << size;
         EXPECT_NE(std::find(p.log.begin(), p.log.end(),
                             "mouseDown " + std::to_string(c.pictureX) + "," + std::to_string(c.pictureY)),
@@ -465,7 +467,8 @@ TEST_F(KitLoop, SizeTheDisplayCannotTakeIsShownScaledOverTheWholeOutput) {
         int wrongInside = 0, wrongOutside = 0;
         for (int row = 0; row < kDisplayH; row += 2)
             for (int col = 0; col < kDisplayW; col += 2) {
-                const bool inside = col >= c.rectX && col < c.rectX + c.rectW && row >= c.rectY && row < c.rectY + c.rectH;
+                const bool inside =
+                    col >= c.rectX && col < c.rectX + c.rectW && row >= c.rectY && row < c.rectY + c.rectH;
                 const bool nearCorner = col < c.rectX + 40 && row < c.rectY + 40;
                 if (inside && !nearCorner)
                     wrongInside += !shown.isColor(col, row, 255, 0, 0);
@@ -593,7 +596,7 @@ TEST_F(KitLoop, LaterSizeChangesReachTheResizeHookWithTheNewSize) {
                 r.push_back(entry);
         return r;
     }();
-    EXPECT_EQ(resizes, (std::vector<std::string>{"resize 300x200", "resize 400x250"}));
+    EXPECT_EQ(resizes, (std::vector<std::string> {"resize 300x200", "resize 400x250"}));
 }
 
 TEST_F(KitLoop, CloseRequestQuits) {
@@ -601,7 +604,7 @@ TEST_F(KitLoop, CloseRequestQuits) {
     stepClockEveryUpdate(*app);
     app->onDraw = [&](ProbeApp& a) {
         if (a.frames == 2) {
-            SDL_Event e{};
+            SDL_Event e {};
             e.type = SDL_WINDOWEVENT;
             e.window.event = SDL_WINDOWEVENT_CLOSE;
             e.window.windowID = SDL_GetWindowID(a.getNativeWindow());
@@ -634,7 +637,7 @@ TEST_F(KitLoop, ShutDownClosesContextAndWindowBeforeTheHookThenDeletes) {
     EXPECT_TRUE(windowGone);
     EXPECT_TRUE(videoUp && probe.videoUpAtDestruction)
         << "members released with the application may still call the window system";
-    EXPECT_EQ(after(probe.log, "draw"), (std::vector<std::string>{"shutdown", "destroyed"}));
+    EXPECT_EQ(after(probe.log, "draw"), (std::vector<std::string> {"shutdown", "destroyed"}));
 }
 
 TEST_F(KitLoop, ExceptionInAHookClosesEverythingAndReachesTheCaller) {
@@ -714,7 +717,7 @@ class KitLoopDeathTest : public KitLoop {
   protected:
     // In the child of a death test: ends with status 2 if the run did not shut down normally.
     void runUntilSignalThenCleanUp(int signal) {
-        const rlimit noCore{0, 0}; // SIGQUIT's default action writes a core file
+        const rlimit noCore {0, 0}; // SIGQUIT's default action writes a core file
         setrlimit(RLIMIT_CORE, &noCore);
         std::signal(signal, SIG_DFL);
         auto* app = new ProbeApp(probe, kDisplayW, kDisplayH);
@@ -730,8 +733,7 @@ class KitLoopDeathTest : public KitLoop {
 TEST_F(KitLoopDeathTest, CleanUpEndsTheProcessByTheSignalThatEndedTheRun) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const auto& [signal, name] : kEndingSignals) {
-        EXPECT_EXIT(runUntilSignalThenCleanUp(signal), testing::KilledBySignal(signal), "")
-            << name;
+        EXPECT_EXIT(runUntilSignalThenCleanUp(signal), testing::KilledBySignal(signal), "") << name;
     }
     // A run that ended any other way leaves the process to its caller. The stall guard counts
     // from here: the child processes above (slow in a sanitizer build) are not this loop stalling.
@@ -796,8 +798,10 @@ TEST_F(KitLoop, WindowDestroyedFromOutsideEndsTheRunNormallyAndReportsTheXError)
 TEST_F(KitLoop, RendererFallsBackToTheSampleCountTheServerOffers) {
     // This server offers 4 samples or none: 16, 8 and 6 are refused at window creation, and a
     // request for 2 is met with 4.
-    for (const auto& [level, expected] : std::vector<std::pair<int, int>>{
-             {RendererGl::AA_MSAA_16, 4}, {RendererGl::AA_MSAA_4, 4}, {RendererGl::AA_MSAA_2, 4}, {RendererGl::AA_NONE, 0}}) {
+    for (const auto& [level, expected] : std::vector<std::pair<int, int>> {{RendererGl::AA_MSAA_16, 4},
+                                                                           {RendererGl::AA_MSAA_4, 4},
+                                                                           {RendererGl::AA_MSAA_2, 4},
+                                                                           {RendererGl::AA_NONE, 0}}) {
         Probe p;
         auto renderer = std::make_shared<RendererGl>(level);
         auto* app = new ProbeApp(p, kDisplayW, kDisplayH);
@@ -819,7 +823,7 @@ TEST_F(KitLoop, LoopSleepsBetweenFrames) {
     App::setClock({});
     auto* app = new ProbeApp(probe, 320, 200);
     auto cpuSeconds = [] {
-        timespec t{};
+        timespec t {};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
         return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
     };

@@ -42,17 +42,17 @@ TEST_P(FrameSchedule, StartsFramesWhenDue) {
 }
 
 const double p = kPeriod;
-INSTANTIATE_TEST_SUITE_P(
-    Passes, FrameSchedule,
-    testing::Values(
-        // The first pass draws whatever the time, even a large one (the clock ran during setup).
-        ScheduleCase{"first_pass_draws", {5.0}, {5.0}},
-        ScheduleCase{"not_before_the_period", {0.0, p * 0.5, p * 0.999}, {0.0}},
-        ScheduleCase{"exactly_at_the_period", {0.0, p, p * 1.5, 2 * p}, {0.0, p, 2 * p}},
-        // A late frame moves the schedule: the next one is a period after it, no catch-up burst.
-        ScheduleCase{"late_frame_no_burst", {0.0, 0.1, 0.1 + p * 0.5, 0.1 + p}, {0.0, 0.1, 0.1 + p}},
-        ScheduleCase{"many_passes_one_frame", {0.0, 0.001, 0.002, 0.003, 0.004, 0.005}, {0.0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Passes, FrameSchedule,
+                         testing::Values(
+                             // The first pass draws whatever the time, even a large one (the clock ran during setup).
+                             ScheduleCase {"first_pass_draws", {5.0}, {5.0}},
+                             ScheduleCase {"not_before_the_period", {0.0, p * 0.5, p * 0.999}, {0.0}},
+                             ScheduleCase {"exactly_at_the_period", {0.0, p, p * 1.5, 2 * p}, {0.0, p, 2 * p}},
+                             // A late frame moves the schedule: the next one is a period after it, no catch-up burst.
+                             ScheduleCase {
+                                 "late_frame_no_burst", {0.0, 0.1, 0.1 + p * 0.5, 0.1 + p}, {0.0, 0.1, 0.1 + p}},
+                             ScheduleCase {"many_passes_one_frame", {0.0, 0.001, 0.002, 0.003, 0.004, 0.005}, {0.0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FramePacerWait, SleepsUntilTheFrameIsDueAndNoLonger) {
     FramePacer pacer(kPeriod);

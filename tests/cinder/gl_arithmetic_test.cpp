@@ -40,7 +40,7 @@ TEST(GlQuaternionTest, ZeroQuaternionIsAHalfTurnAboutAZeroAxis) {
     EXPECT_EQ(r.degrees, 180.0f);
     EXPECT_EQ(r.axis, Vec3f(0.0f, 0.0f, 0.0f));
     // Only the cos term of the rotation survives a zero axis: the point reflection -I.
-    expectMatrix(gl::rotationMatrix(r.degrees, r.axis), Mat3{{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}});
+    expectMatrix(gl::rotationMatrix(r.degrees, r.axis), Mat3 {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}});
 }
 
 TEST(GlQuaternionTest, WOutsideTheUnitRangeRotatesNothing) {

@@ -47,7 +47,7 @@ class GlContextTest : public ::testing::Test {
     }
 
     static std::array<float, 16> modelView() {
-        std::array<float, 16> m{};
+        std::array<float, 16> m {};
         glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
         return m;
     }

@@ -72,7 +72,7 @@ TEST_F(GlMatrixTest, TransformsAndTheMatrixStacks) {
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
     expectNear(modelView(), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 0.0f);
-    std::array<float, 16> projection{};
+    std::array<float, 16> projection {};
     glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
     EXPECT_NEAR(projection[0], 2.0f / kWindowW, 1e-7f) << "the projection was not restored";
 }
@@ -112,7 +112,7 @@ TEST_F(GlFboTest, FormatOfTheFeedbackBuffer) {
         bool alpha;
         GLint colorFormat;
     };
-    for (const Case& c : {Case{true, GL_RGBA8}, Case{false, GL_RGB8}}) {
+    for (const Case& c : {Case {true, GL_RGBA8}, Case {false, GL_RGB8}}) {
         gl::Fbo fbo(64, 48, c.alpha, true, true);
         ASSERT_TRUE(fbo);
         EXPECT_EQ(fbo.getWidth(), 64);
@@ -170,11 +170,10 @@ TEST_F(GlFboTest, IncompleteBufferThrowsAndKeepsTheBinding) {
     struct Case {
         int w, h;
     };
-    for (const Case& c : {Case{0, 0}, Case{maxSize * 2, 4}}) {
+    for (const Case& c : {Case {0, 0}, Case {maxSize * 2, 4}}) {
         gl::Fbo good(8, 8, true, true, true);
         good.bindFramebuffer();
-        EXPECT_THROW(gl::Fbo(c.w, c.h, true, true, true), gl::FboExceptionInvalidSpecification)
-            << c.w << "x" << c.h;
+        EXPECT_THROW(gl::Fbo(c.w, c.h, true, true, true), gl::FboExceptionInvalidSpecification) << c.w << "x" << c.h;
         GLint bound = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
         EXPECT_EQ(GLuint(bound), good.getId());
@@ -273,7 +272,8 @@ TEST_F(GlStateScopeTest, EachGuardPutsBackWhatItFound) {
              throw 1;
          },
          [&] { return getInt(GL_UNPACK_ALIGNMENT) == 8; }},
-        {"clear values", [] {
+        {"clear values",
+         [] {
              glClearColor(0.2f, 0.3f, 0.4f, 0.5f);
              glClearDepth(0.25);
          },
@@ -288,7 +288,8 @@ TEST_F(GlStateScopeTest, EachGuardPutsBackWhatItFound) {
              glGetDoublev(GL_DEPTH_CLEAR_VALUE, &d);
              return c[0] == 0.2f && c[1] == 0.3f && c[2] == 0.4f && c[3] == 0.5f && d == 0.25;
          }},
-        {"write masks", [] {
+        {"write masks",
+         [] {
              glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_FALSE);
              glDepthMask(GL_FALSE);
          },
@@ -302,7 +303,8 @@ TEST_F(GlStateScopeTest, EachGuardPutsBackWhatItFound) {
              glGetBooleanv(GL_DEPTH_WRITEMASK, &d);
              return c[0] && !c[1] && c[2] && !c[3] && !d;
          }},
-        {"viewport and scissor box", [] {
+        {"viewport and scissor box",
+         [] {
              glViewport(1, 2, 30, 40);
              glScissor(3, 4, 50, 60);
          },
@@ -394,7 +396,7 @@ TEST_F(GlDrawTest, SolidCircleFillsItsDiscInTheCurrentColour) {
             EXPECT_LT(d, 6.8) << "pixel " << x << "," << y << " outside the disc";
         }
     EXPECT_NEAR(covered, 3.14159 * 36.0, 12.0);
-    EXPECT_EQ(pixelAt(pixels, 20, 12), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(pixelAt(pixels, 20, 12), (std::array<int, 4> {0, 0, 255, 255}));
     EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
 }
 
@@ -421,8 +423,8 @@ TEST_F(GlDrawTest, TextureIntoARectangleMirrorsTopToBottom) {
 
     const std::vector<unsigned char> pixels = readPixels(W, H);
     // Texture coordinate (0, 0) sits at the top-left corner: the picture's bottom row shows on top.
-    EXPECT_EQ(pixelAt(pixels, 10, 0), (std::array<int, 4>{255, 0, 0, 255}));
-    EXPECT_EQ(pixelAt(pixels, 10, H - 1), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(pixelAt(pixels, 10, 0), (std::array<int, 4> {255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(pixels, 10, H - 1), (std::array<int, 4> {0, 0, 255, 255}));
     // What the draw changed is put back.
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);

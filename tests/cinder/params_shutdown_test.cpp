@@ -30,7 +30,7 @@ struct ImGuiHeap {
 
 struct ShutdownCase {
     const char* name;
-    bool drawFrame;       // a drawn frame makes the renderer create its font texture
+    bool drawFrame;        // a drawn frame makes the renderer create its font texture
     bool contextAtRelease; // the window's context is still current when the last bar goes
 };
 
@@ -68,10 +68,12 @@ TEST_P(PanelShutdownTest, TheLastBarFreesEveryBlockOfThePanelLibrary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Panel, PanelShutdownTest,
-                         ::testing::Values(ShutdownCase{"ContextCurrent", false, true},
-                                           ShutdownCase{"ContextCurrentAfterAFrame", true, true},
-                                           ShutdownCase{"ContextDeleted", false, false},
-                                           ShutdownCase{"ContextDeletedAfterAFrame", true, false}),
-                         [](const ::testing::TestParamInfo<ShutdownCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(ShutdownCase {"ContextCurrent", false, true},
+                                           ShutdownCase {"ContextCurrentAfterAFrame", true, true},
+                                           ShutdownCase {"ContextDeleted", false, false},
+                                           ShutdownCase {"ContextDeletedAfterAFrame", true, false}),
+                         [](const ::testing::TestParamInfo<ShutdownCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

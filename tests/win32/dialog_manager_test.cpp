@@ -69,10 +69,12 @@ class DialogManager : public ::testing::Test {
 
 TEST_F(DialogManager, InitialisesWithTheFirstTabStopAndTheCallersParameter) {
     HWND start = nullptr, focused = nullptr;
-    run([&](HWND d) {
-        start = GetDlgItem(d, IDOK);
-        focused = win32::focusedControl(d);
-    }, 101, 0x5EED);
+    run(
+        [&](HWND d) {
+            start = GetDlgItem(d, IDOK);
+            focused = win32::focusedControl(d);
+        },
+        101, 0x5EED);
     ASSERT_FALSE(log.entries.empty());
     EXPECT_EQ(log.entries[0].message, UINT(WM_INITDIALOG));
     EXPECT_EQ(log.entries[0].wParam, reinterpret_cast<WPARAM>(start));
@@ -88,7 +90,7 @@ TEST_F(DialogManager, InitialisesWithTheFirstTabStopAndTheCallersParameter) {
 TEST_F(DialogManager, CloseRequestTheProcedureDeclinesBecomesCancel) {
     log.closeAnswer = FALSE;
     run([](HWND d) { win32::requestClose(d); });
-    EXPECT_EQ(log.commands(), (std::vector<std::pair<int, int>>{{IDCANCEL, BN_CLICKED}}));
+    EXPECT_EQ(log.commands(), (std::vector<std::pair<int, int>> {{IDCANCEL, BN_CLICKED}}));
     log = {};
     run([](HWND d) { win32::requestClose(d); });
     EXPECT_TRUE(log.commands().empty());
@@ -107,14 +109,14 @@ TEST_F(DialogManager, TabMovesThroughTheTabStopsInTemplateOrder) {
         }
     });
     // The static text is no tab stop.
-    EXPECT_EQ(forward, (std::vector<int>{IDCANCEL, kList, kCheck, IDOK, IDCANCEL}));
-    EXPECT_EQ(backward, (std::vector<int>{IDOK, kCheck, kList, IDCANCEL, IDOK}));
+    EXPECT_EQ(forward, (std::vector<int> {IDCANCEL, kList, kCheck, IDOK, IDCANCEL}));
+    EXPECT_EQ(backward, (std::vector<int> {IDOK, kCheck, kList, IDCANCEL, IDOK}));
 }
 
 TEST_F(DialogManager, KeysGiveTheCommandsOfADialogKeyboard) {
     struct Case {
         const char* what;
-        int tabs;  // focus: 0 start, 1 cancel, 2 list, 3 check box
+        int tabs; // focus: 0 start, 1 cancel, 2 list, 3 check box
         WPARAM key;
         std::vector<std::pair<int, int>> commands;
         unsigned modifiers = win32::kNoModifiers;
@@ -133,7 +135,10 @@ TEST_F(DialogManager, KeysGiveTheCommandsOfADialogKeyboard) {
         {"Shift+Enter on the cancel button", 1, VK_RETURN, {{IDCANCEL, BN_CLICKED}}, win32::kShift},
         {"Ctrl+Enter on the cancel button", 1, VK_RETURN, {{IDCANCEL, BN_CLICKED}}, win32::kControl},
         {"Alt+Enter on the cancel button", 1, VK_RETURN, {{IDCANCEL, BN_CLICKED}}, win32::kAlt},
-        {"Ctrl+Alt+Enter in the list: default button", 2, VK_RETURN, {{IDOK, BN_CLICKED}},
+        {"Ctrl+Alt+Enter in the list: default button",
+         2,
+         VK_RETURN,
+         {{IDOK, BN_CLICKED}},
          win32::kControl | win32::kAlt},
         {"Ctrl+Tab is no Tab", 1, VK_TAB, {}, win32::kControl},
         {"Alt+Escape is no Escape", 1, VK_ESCAPE, {}, win32::kAlt},
@@ -168,7 +173,7 @@ TEST_F(DialogManager, ArrowsMoveTheSelectionAndStopAtTheEnds) {
             selections.push_back(SendDlgItemMessageA(d, kList, LB_GETCURSEL, 0, 0));
         }
     });
-    EXPECT_EQ(selections, (std::vector<LRESULT>{0, 1, 2, 2, 1, 0, 0, 0}));
+    EXPECT_EQ(selections, (std::vector<LRESULT> {0, 1, 2, 2, 1, 0, 0, 0}));
     // Only real changes are notified: 0, 1, 2, then 1, 0.
     EXPECT_EQ(log.commands().size(), 5u);
 }
@@ -180,11 +185,11 @@ TEST_F(DialogManager, ListKeysMoveTheSelectionAsASingleSelectionListBox) {
         unsigned modifiers = win32::kNoModifiers;
         char typed = 0;
     };
-    auto typed = [](char c) { return Press{0, 0, c}; };
+    auto typed = [](char c) { return Press {0, 0, c}; };
     struct Case {
         const char* what;
-        bool words;  // the word lines, else 30 numbered ones
-        int start;   // selection set by the program before the keys, -1 for none
+        bool words; // the word lines, else 30 numbered ones
+        int start;  // selection set by the program before the keys, -1 for none
         std::vector<Press> presses;
         LRESULT selection;
         std::size_t notifications;
@@ -267,7 +272,7 @@ TEST_F(DialogManager, TheDefaultMarkFollowsTheFocusedPushButton) {
         marked.push_back(win32::defaultButton(d)->mId);
     });
     // Start, cancel, list, check box, start; a click on cancel, then on the check box.
-    EXPECT_EQ(marked, (std::vector<int>{IDOK, IDCANCEL, IDOK, IDOK, IDOK, IDCANCEL, IDOK}));
+    EXPECT_EQ(marked, (std::vector<int> {IDOK, IDCANCEL, IDOK, IDOK, IDOK, IDCANCEL, IDOK}));
 }
 
 TEST_F(DialogManager, CheckBoxTogglesItself) {
@@ -279,7 +284,7 @@ TEST_F(DialogManager, CheckBoxTogglesItself) {
         win32::clickButton(d, kCheck);
         states.push_back(SendDlgItemMessageA(d, kCheck, BM_GETCHECK, 0, 0));
     });
-    EXPECT_EQ(states, (std::vector<LRESULT>{BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED}));
+    EXPECT_EQ(states, (std::vector<LRESULT> {BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED}));
 }
 
 TEST_F(DialogManager, ListBoxAnswersItsMessages) {
@@ -348,7 +353,7 @@ TEST_F(DialogManager, MessagesThatChangeAControlLetTheFrontEndFollow) {
             SCOPED_TRACE(c.what);
             followed.clear();
             SendDlgItemMessageA(d, c.id, c.message, c.wParam, c.lParam);
-            EXPECT_EQ(followed, c.followed ? std::vector<HWND>{GetDlgItem(d, c.id)} : std::vector<HWND>{});
+            EXPECT_EQ(followed, c.followed ? std::vector<HWND> {GetDlgItem(d, c.id)} : std::vector<HWND> {});
         }
     });
 }
@@ -360,10 +365,8 @@ TEST_F(DialogManager, BuildsOnlyTheControlClassesItKnows) {
         bool known;
     };
     const Case cases[] = {
-        {"button", win32::kButtonClass, true},
-        {"list box", win32::kListBoxClass, true},
-        {"static text", win32::kStaticClass, true},
-        {"edit", win32::kEditClass, false},
+        {"button", win32::kButtonClass, true},      {"list box", win32::kListBoxClass, true},
+        {"static text", win32::kStaticClass, true}, {"edit", win32::kEditClass, false},
         {"a class given by name", 0, false},
     };
     for (const Case& c : cases) {
@@ -373,9 +376,9 @@ TEST_F(DialogManager, BuildsOnlyTheControlClassesItKnows) {
         t.items.resize(1);
         t.items[0].windowClass.ordinal = c.ordinal;
         if (c.known)
-            EXPECT_NO_THROW(win32::Dialog(t, loggingProc, win32::BaseUnits{}));
+            EXPECT_NO_THROW(win32::Dialog(t, loggingProc, win32::BaseUnits {}));
         else
-            EXPECT_THROW(win32::Dialog(t, loggingProc, win32::BaseUnits{}), std::invalid_argument);
+            EXPECT_THROW(win32::Dialog(t, loggingProc, win32::BaseUnits {}), std::invalid_argument);
     }
 }
 
@@ -446,10 +449,11 @@ TEST_F(DialogManager, EndCodeIsReturnedOnlyAfterTheProcedureReturns) {
     // EndDialog from within a command: the procedure still gets to finish, later user actions
     // are ignored, and the modal call returns the code.
     EXPECT_EQ(run([](HWND d) {
-        EndDialog(d, 31);
-        win32::clickButton(d, IDOK);
-        win32::pressKey(d, VK_ESCAPE);
-    }), 31);
+                  EndDialog(d, 31);
+                  win32::clickButton(d, IDOK);
+                  win32::pressKey(d, VK_ESCAPE);
+              }),
+              31);
     EXPECT_TRUE(log.commands().empty());
 }
 
@@ -460,11 +464,10 @@ TEST(DialogUnits, ConvertWithTheFontsBaseUnits) {
         int x, y;
     };
     const Case cases[] = {
-        {312.0, 13, 6, 13},  // 6.0 px average
-        {338.0, 13, 7, 13},  // 6.5 rounds up
-        {350.4, 14, 7, 14},
-        {364.0, 16, 7, 16},  // 7.0 exactly
-        {390.0, 16, 8, 16},  // 7.5 rounds up
+        {312.0, 13, 6, 13},                     // 6.0 px average
+        {338.0, 13, 7, 13},                     // 6.5 rounds up
+        {350.4, 14, 7, 14}, {364.0, 16, 7, 16}, // 7.0 exactly
+        {390.0, 16, 8, 16},                     // 7.5 rounds up
     };
     for (const Case& c : cases) {
         const win32::BaseUnits u = win32::baseUnitsFromMetrics(c.letters, c.height);
@@ -475,8 +478,8 @@ TEST(DialogUnits, ConvertWithTheFontsBaseUnits) {
         int units, base, per, pixels;
     };
     const Pixels pixels[] = {
-        {317, 6, 4, 476}, {317, 7, 4, 555}, {191, 13, 8, 310}, {191, 14, 8, 334},
-        {7, 6, 4, 11},    {181, 13, 8, 294}, {0, 6, 4, 0},     {-7, 6, 4, -11},
+        {317, 6, 4, 476}, {317, 7, 4, 555},  {191, 13, 8, 310}, {191, 14, 8, 334},
+        {7, 6, 4, 11},    {181, 13, 8, 294}, {0, 6, 4, 0},      {-7, 6, 4, -11},
     };
     for (const Pixels& p : pixels)
         EXPECT_EQ(win32::dialogUnitsToPixels(p.units, p.base, p.per), p.pixels) << p.units << " " << p.base;

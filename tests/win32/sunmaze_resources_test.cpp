@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "DialogTemplate.h"
 #include "windows.h"
@@ -22,7 +22,8 @@ Bytes resource(LPCWSTR name, LPCWSTR type, WORD language) {
     HRSRC found = FindResourceExW(nullptr, type, name, language);
     if (!found)
         return {};
-    return {static_cast<const unsigned char*>(LockResource(LoadResource(nullptr, found))), SizeofResource(nullptr, found)};
+    return {static_cast<const unsigned char*>(LockResource(LoadResource(nullptr, found))),
+            SizeofResource(nullptr, found)};
 }
 
 template <typename T>
@@ -69,7 +70,8 @@ TEST(SunmazeResources, LauncherTemplateHoldsTheDialogAndItsFiveControls) {
     EXPECT_EQ(dialog->style & (WS_SYSMENU | WS_VISIBLE), 0u);
     EXPECT_EQ(dialog->helpId, 0u);
     EXPECT_EQ(dialog->exStyle, 0u);
-    EXPECT_EQ((std::array<int, 4>{dialog->x, dialog->y, dialog->cx, dialog->cy}), (std::array<int, 4>{0, 0, 317, 191}));
+    EXPECT_EQ((std::array<int, 4> {dialog->x, dialog->y, dialog->cx, dialog->cy}),
+              (std::array<int, 4> {0, 0, 317, 191}));
     EXPECT_EQ(dialog->menu.ordinal, 0);
     EXPECT_EQ(dialog->menu.text, "");
     EXPECT_EQ(dialog->windowClass.ordinal, 0);
@@ -91,10 +93,16 @@ TEST(SunmazeResources, LauncherTemplateHoldsTheDialogAndItsFiveControls) {
     const Control expected[] = {
         {1, win32::kButtonClass, BS_DEFPUSHBUTTON | WS_TABSTOP, {206, 174, 50, 14}, "Sunmaze"},
         {2, win32::kButtonClass, BS_PUSHBUTTON | WS_TABSTOP, {260, 174, 50, 14}, "Bail out trip"},
-        {1000, win32::kListBoxClass,
-         WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT, {7, 7, 196, 181}, ""},
+        {1000,
+         win32::kListBoxClass,
+         WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
+         {7, 7, 196, 181},
+         ""},
         {1002, win32::kButtonClass, BS_AUTOCHECKBOX | WS_TABSTOP, {213, 161, 77, 10}, "Enable trippy mode"},
-        {-1, win32::kStaticClass, SS_LEFT | WS_GROUP, {211, 14, 91, 142},
+        {-1,
+         win32::kStaticClass,
+         SS_LEFT | WS_GROUP,
+         {211, 14, 91, 142},
          "Ladies, gentlemen, honored members of the Royal Scientist Society of London, dear conference visitors "
          "and commoners as well. Welcome to the hidden world of senses."},
     };
@@ -105,7 +113,7 @@ TEST(SunmazeResources, LauncherTemplateHoldsTheDialogAndItsFiveControls) {
         EXPECT_EQ(item.id, expected[i].id);
         EXPECT_EQ(item.windowClass.ordinal, expected[i].windowClass);
         EXPECT_EQ(item.style, WS_CHILD | WS_VISIBLE | expected[i].style);
-        EXPECT_EQ((std::array<int, 4>{item.x, item.y, item.cx, item.cy}), expected[i].rect);
+        EXPECT_EQ((std::array<int, 4> {item.x, item.y, item.cx, item.cy}), expected[i].rect);
         EXPECT_EQ(item.text.ordinal, 0);
         EXPECT_EQ(item.text.text, expected[i].text);
         EXPECT_EQ(item.helpId, 0u);
@@ -179,12 +187,13 @@ TEST(SunmazeResources, IconGroupListsTenImagesOfTheGivenSizesAndDepths) {
             ASSERT_GT(image.size, 33u);
             EXPECT_EQ(std::memcmp(image.data, "\x89PNG\r\n\x1a\n", 8), 0);
             auto be32 = [&](std::size_t o) {
-                return DWORD(image.data[o]) << 24 | DWORD(image.data[o + 1]) << 16 | DWORD(image.data[o + 2]) << 8 | image.data[o + 3];
+                return DWORD(image.data[o]) << 24 | DWORD(image.data[o + 1]) << 16 | DWORD(image.data[o + 2]) << 8 |
+                       image.data[o + 3];
             };
             EXPECT_EQ(be32(16), 256u);
             EXPECT_EQ(be32(20), 256u);
-            EXPECT_EQ(image.data[24], 8);  // bits per channel
-            EXPECT_EQ(image.data[25], 6);  // RGBA
+            EXPECT_EQ(image.data[24], 8); // bits per channel
+            EXPECT_EQ(image.data[25], 6); // RGBA
             ++pngs;
             continue;
         }

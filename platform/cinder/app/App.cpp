@@ -45,11 +45,15 @@ CallbackId App::registerKeyDown(Handler<KeyEvent> h) { return mHandlers->add(mHa
 CallbackId App::registerKeyUp(Handler<KeyEvent> h) { return mHandlers->add(mHandlers->keyUp, std::move(h)); }
 CallbackId App::registerMouseDown(Handler<MouseEvent> h) { return mHandlers->add(mHandlers->mouseDown, std::move(h)); }
 CallbackId App::registerMouseUp(Handler<MouseEvent> h) { return mHandlers->add(mHandlers->mouseUp, std::move(h)); }
-CallbackId App::registerMouseWheel(Handler<MouseEvent> h) { return mHandlers->add(mHandlers->mouseWheel, std::move(h)); }
+CallbackId App::registerMouseWheel(Handler<MouseEvent> h) {
+    return mHandlers->add(mHandlers->mouseWheel, std::move(h));
+}
 CallbackId App::registerMouseMove(Handler<MouseEvent> h) { return mHandlers->add(mHandlers->mouseMove, std::move(h)); }
 CallbackId App::registerMouseDrag(Handler<MouseEvent> h) { return mHandlers->add(mHandlers->mouseDrag, std::move(h)); }
 CallbackId App::registerResize(Handler<ResizeEvent> h) { return mHandlers->add(mHandlers->resize, std::move(h)); }
-CallbackId App::registerNativeEvent(Handler<const SDL_Event&> h) { return mHandlers->add(mHandlers->native, std::move(h)); }
+CallbackId App::registerNativeEvent(Handler<const SDL_Event&> h) {
+    return mHandlers->add(mHandlers->native, std::move(h));
+}
 
 void App::unregister(CallbackId id) {
     Handlers& h = *mHandlers;

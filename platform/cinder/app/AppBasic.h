@@ -12,8 +12,14 @@ class AppBasic : public App {
   public:
     class Settings {
       public:
-        void setWindowSize(int width, int height) { mWindowWidth = width; mWindowHeight = height; }
-        void setFullScreenSize(int width, int height) { mFullScreenWidth = width; mFullScreenHeight = height; }
+        void setWindowSize(int width, int height) {
+            mWindowWidth = width;
+            mWindowHeight = height;
+        }
+        void setFullScreenSize(int width, int height) {
+            mFullScreenWidth = width;
+            mFullScreenHeight = height;
+        }
         void setFrameRate(float frameRate) { mFrameRate = frameRate; }
         void setTitle(const std::string& title) { mTitle = title; }
         void setFullScreen(bool fullScreen) { mFullScreen = fullScreen; }

@@ -18,7 +18,9 @@ class HandlerList {
         mEntries.push_back({id, std::move(handler)});
         return id;
     }
-    void remove(CallbackId id) { std::erase_if(mEntries, [id](const Entry& e) { return e.id == id; }); }
+    void remove(CallbackId id) {
+        std::erase_if(mEntries, [id](const Entry& e) { return e.id == id; });
+    }
 
     // Offers the event to each handler in order of registration until one takes it. Works on a
     // copy so that a handler may register or unregister handlers while it runs.

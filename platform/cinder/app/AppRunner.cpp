@@ -146,13 +146,13 @@ void WindowSession::open() {
     } else {
         int w = settings.getFullScreenWidth();
         int h = settings.getFullScreenHeight();
-        SDL_DisplayMode desktop{};
+        SDL_DisplayMode desktop {};
         SDL_GetDesktopDisplayMode(0, &desktop);
         if (w <= 0 || h <= 0) {
             w = desktop.w;
             h = desktop.h;
         }
-        SDL_Rect output{0, 0, desktop.w, desktop.h};
+        SDL_Rect output {0, 0, desktop.w, desktop.h};
         SDL_GetDisplayBounds(0, &output);
         const DisplayPlan plan = planFullScreen(w, h, displayModes(0));
         // Taken for switched until the window shows and the display says otherwise (show()).
@@ -162,7 +162,7 @@ void WindowSession::open() {
             // screen on the mode nearest W x H, so make it the planned one (32 bits per pixel where
             // offered).
             createWindow(0, 0, w, h, SDL_WINDOW_FULLSCREEN);
-            SDL_DisplayMode planned{};
+            SDL_DisplayMode planned {};
             if (SDL_GetDisplayMode(0, plan.modeIndex, &planned) == 0)
                 SDL_SetWindowDisplayMode(mWindow, &planned);
             mModeWidth = w;
@@ -181,7 +181,8 @@ void WindowSession::open() {
         }
         SDL_GL_MakeCurrent(mWindow, mContext);
         if (pictureSamples < 0)
-            pictureSamples = Presentation::samplesFor(gl ? gl->getSampleCountsToTry() : RendererGl().getSampleCountsToTry());
+            pictureSamples =
+                Presentation::samplesFor(gl ? gl->getSampleCountsToTry() : RendererGl().getSampleCountsToTry());
         if (gl)
             gl->setSamples(pictureSamples);
         mPresentation.start(mWindow, w, h, modeSwitched, pictureSamples);
@@ -197,8 +198,9 @@ void WindowSession::open() {
 
 void WindowSession::createWindow(int x, int y, int w, int h, Uint32 flags, bool multisample) {
     const auto gl = std::dynamic_pointer_cast<RendererGl>(mApp.getRenderer());
-    const std::vector<int> sampleCounts =
-        !multisample ? std::vector<int>{0} : gl ? gl->getSampleCountsToTry() : RendererGl().getSampleCountsToTry();
+    const std::vector<int> sampleCounts = !multisample ? std::vector<int> {0}
+                                          : gl         ? gl->getSampleCountsToTry()
+                                                       : RendererGl().getSampleCountsToTry();
     const std::string& title = AppRunner::settings(mApp).getTitle();
     std::string failure;
     // A refused sample count only shows when the window is made (no matching visual), so each
@@ -215,8 +217,7 @@ void WindowSession::createWindow(int x, int y, int w, int h, Uint32 flags, bool 
         // Fixed-function drawing needs a compatibility context; 2.1 is the least it asks for.
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-        SDL_Window* window =
-            SDL_CreateWindow(title.c_str(), x, y, w, h, flags | SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, w, h, flags | SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!window) {
             failure = SDL_GetError();
             continue;
@@ -235,8 +236,7 @@ void WindowSession::createWindow(int x, int y, int w, int h, Uint32 flags, bool 
             gl->setSamples(got);
         return;
     }
-    throw Exception("Cannot open an OpenGL window of " + std::to_string(w) + "x" + std::to_string(h) + ": " +
-                    failure);
+    throw Exception("Cannot open an OpenGL window of " + std::to_string(w) + "x" + std::to_string(h) + ": " + failure);
 }
 
 void WindowSession::discardWindow() {
@@ -252,7 +252,7 @@ void WindowSession::show() {
     SDL_ShowWindow(mWindow);
     // Some servers announce a mode and then refuse it, so check what the display really took.
     if (mModeWidth > 0) {
-        SDL_DisplayMode current{};
+        SDL_DisplayMode current {};
         SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(mWindow), &current);
         if (current.w != mModeWidth || current.h != mModeHeight) {
             // Refused: cover the output as it is and show the picture scaled.
@@ -331,8 +331,8 @@ void VideoScope::open() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const char* display = SDL_getenv("DISPLAY");
-        throw Exception(std::string("Cannot open the display") + (display ? std::string(" ") + display : "") +
-                        ": " + SDL_GetError());
+        throw Exception(std::string("Cannot open the display") + (display ? std::string(" ") + display : "") + ": " +
+                        SDL_GetError());
     }
     mOpen = true;
     XErrorTrap::install();

@@ -83,8 +83,8 @@ constexpr KeyPair kNamedKeys[] = {
 
 // SDL gives printable keys and the classic control keys their ASCII code already.
 bool isAsciiKey(int sdlKey) {
-    return (sdlKey >= 32 && sdlKey <= 126) || sdlKey == SDLK_BACKSPACE || sdlKey == SDLK_TAB ||
-           sdlKey == SDLK_RETURN || sdlKey == SDLK_ESCAPE || sdlKey == SDLK_DELETE;
+    return (sdlKey >= 32 && sdlKey <= 126) || sdlKey == SDLK_BACKSPACE || sdlKey == SDLK_TAB || sdlKey == SDLK_RETURN ||
+           sdlKey == SDLK_ESCAPE || sdlKey == SDLK_DELETE;
 }
 
 char shiftedSymbol(char c) {

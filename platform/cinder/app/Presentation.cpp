@@ -38,9 +38,9 @@ struct Calls {
     PFNGLACTIVETEXTUREPROC activeTexture = nullptr;
 
     bool complete() const {
-        return genFramebuffers && deleteFramebuffers && bindFramebuffer && checkFramebufferStatus &&
-               genRenderbuffers && deleteRenderbuffers && bindRenderbuffer && renderbufferStorageMultisample &&
-               framebufferRenderbuffer && blitFramebuffer && framebufferTexture2D && useProgram && activeTexture;
+        return genFramebuffers && deleteFramebuffers && bindFramebuffer && checkFramebufferStatus && genRenderbuffers &&
+               deleteRenderbuffers && bindRenderbuffer && renderbufferStorageMultisample && framebufferRenderbuffer &&
+               blitFramebuffer && framebufferTexture2D && useProgram && activeTexture;
     }
 };
 
@@ -72,9 +72,9 @@ const Calls& calls() {
 // Clears and blits obey the scissor test and clears the colour mask; the application may leave
 // either set. Both are put back as they were.
 struct ClearStateScope {
-    gl::EnableScope noScissor{GL_SCISSOR_TEST, false};
+    gl::EnableScope noScissor {GL_SCISSOR_TEST, false};
     gl::ScissorBoxScope keepBox;
-    gl::ClearValuesScope opaqueBlack{ColorA(0.0f, 0.0f, 0.0f, 1.0f), 1.0};
+    gl::ClearValuesScope opaqueBlack {ColorA(0.0f, 0.0f, 0.0f, 1.0f), 1.0};
     gl::WriteMaskScope allChannels;
 };
 
@@ -157,8 +157,7 @@ void Presentation::createTargets() {
         if (status != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
             deleteTargets();
             throw Exception("Cannot make the " + std::string(what) + " picture of " + std::to_string(mWidth) + "x" +
-                            std::to_string(mHeight) + " to show in the window (status " + std::to_string(status) +
-                            ")");
+                            std::to_string(mHeight) + " to show in the window (status " + std::to_string(status) + ")");
         }
     };
 
@@ -331,10 +330,10 @@ void Presentation::drawPicture(int x, int y, int width, int height) {
         glPushMatrix();
         glLoadIdentity();
     }
-    for (GLenum cap : {GL_BLEND, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_LIGHTING, GL_FOG,
-                       GL_CULL_FACE, GL_COLOR_LOGIC_OP, GL_POLYGON_SMOOTH, GL_POLYGON_STIPPLE, GL_TEXTURE_GEN_S,
-                       GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q, GL_TEXTURE_1D, GL_TEXTURE_3D,
-                       GL_TEXTURE_CUBE_MAP})
+    for (GLenum cap :
+         {GL_BLEND, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_LIGHTING, GL_FOG, GL_CULL_FACE,
+          GL_COLOR_LOGIC_OP, GL_POLYGON_SMOOTH, GL_POLYGON_STIPPLE, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T,
+          GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q, GL_TEXTURE_1D, GL_TEXTURE_3D, GL_TEXTURE_CUBE_MAP})
         glDisable(cap);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);

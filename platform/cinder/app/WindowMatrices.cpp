@@ -22,7 +22,7 @@ WindowMatrices windowPerspective(int width, int height, float fovDegrees) {
     const double top = nearPlane * std::tan(halfFov);
     const double right = top * (w / h);
 
-    WindowMatrices m{};
+    WindowMatrices m {};
     m.eyeDistance = float(eye);
     m.nearPlane = float(nearPlane);
     m.farPlane = float(farPlane);

@@ -31,7 +31,7 @@ std::pair<Display*, Window> xWindowOf(SDL_Window* window) {
 
 // The first error, written once by the handler on whichever thread made the failing call.
 enum : int { kNone, kRecording, kRecorded };
-std::atomic<int> sState{kNone};
+std::atomic<int> sState {kNone};
 XErrorEvent sFirst;
 
 // Xlib calls made from here could deadlock on the lock the failing call holds, so no Xlib.
@@ -74,7 +74,7 @@ void setXWindowClass(SDL_Window* window, const std::string& name) {
         return;
     std::vector<char> both(name.begin(), name.end());
     both.push_back('\0');
-    XClassHint hint{both.data(), both.data()};
+    XClassHint hint {both.data(), both.data()};
     XSetClassHint(display, xWindow, &hint);
 }
 

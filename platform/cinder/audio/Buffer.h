@@ -8,7 +8,8 @@ namespace cinder::audio {
 
 // For interleaved data mSampleCount counts frames: the array holds mSampleCount x mNumberChannels
 // values. The record owns nothing itself; whoever hands it out keeps mData alive with it.
-template <typename T> struct BufferT {
+template <typename T>
+struct BufferT {
     uint32_t mNumberChannels = 0;
     uint32_t mDataByteSize = 0;
     uint32_t mSampleCount = 0;

@@ -24,8 +24,8 @@ struct OutputState {
     SDL_AudioDeviceID device = 0;
     bool audioInitialised = false;
     std::thread pacer;
-    std::atomic<bool> pacing{false};
-    std::atomic<Engine*> pulled{nullptr};
+    std::atomic<bool> pacing {false};
+    std::atomic<Engine*> pulled {nullptr};
 
     ~OutputState() {
         // Silence the pullers first, then let each track stop its fill thread as it goes.
@@ -54,8 +54,8 @@ void pullFromEngine(void* userdata, Uint8* stream, int bytes) {
 }
 
 SDL_AudioDeviceID openDefaultDevice(OutputState& s, SDL_AudioSpec& obtained) {
-    SDL_AudioSpec wanted{};
-    SDL_AudioSpec deviceSpec{};
+    SDL_AudioSpec wanted {};
+    SDL_AudioSpec deviceSpec {};
     if (SDL_GetDefaultAudioInfo(nullptr, &deviceSpec, 0) == 0 && deviceSpec.freq > 0 && deviceSpec.channels > 0) {
         wanted.freq = deviceSpec.freq;
         wanted.channels = deviceSpec.channels;
@@ -74,7 +74,7 @@ SDL_AudioDeviceID openDefaultDevice(OutputState& s, SDL_AudioSpec& obtained) {
 bool openDevice(OutputState& s) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
         s.audioInitialised = true;
-    SDL_AudioSpec obtained{};
+    SDL_AudioSpec obtained {};
     s.device = s.audioInitialised ? openDefaultDevice(s, obtained) : 0;
     if (s.device == 0) {
         // No sound card: the dummy driver still consumes samples in real time, silently.

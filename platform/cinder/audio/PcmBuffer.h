@@ -10,15 +10,15 @@
 
 namespace cinder::audio {
 
-template <typename T> class PcmBufferT {
+template <typename T>
+class PcmBufferT {
   public:
     // Room for maxFrames frames of every channel, zeroed; the block starts with no frames.
-    PcmBufferT(uint32_t maxFrames, uint16_t channelCount)
-        : mMaxFrames(maxFrames), mChannelCount(channelCount) {
+    PcmBufferT(uint32_t maxFrames, uint16_t channelCount) : mMaxFrames(maxFrames), mChannelCount(channelCount) {
         const std::size_t values = std::size_t(maxFrames) * channelCount;
         T* data = new T[values]();
         // The record owns the array, so a holder of the record alone still reads valid samples.
-        mData = std::shared_ptr<BufferT<T>>(new BufferT<T>{channelCount, uint32_t(values * sizeof(T)), 0, data},
+        mData = std::shared_ptr<BufferT<T>>(new BufferT<T> {channelCount, uint32_t(values * sizeof(T)), 0, data},
                                             [](BufferT<T>* record) {
                                                 delete[] record->mData;
                                                 delete record;

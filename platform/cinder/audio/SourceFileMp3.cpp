@@ -85,7 +85,8 @@ std::string formatAsked(uint32_t rate, uint16_t channels) {
 
 class Mpg123Stream {
   public:
-    Mpg123Stream(const DataSource& data, uint32_t rate, uint16_t channels) : mReader{static_cast<const unsigned char*>(data.getData()), data.getDataSize()} {
+    Mpg123Stream(const DataSource& data, uint32_t rate, uint16_t channels)
+        : mReader {static_cast<const unsigned char*>(data.getData()), data.getDataSize()} {
         initLibrary();
         int error = MPG123_OK;
         mHandle = mpg123_new(nullptr, &error);
@@ -240,10 +241,13 @@ class Mp3Loader : public Loader {
 
 } // namespace
 
-SourceRef SourceFileMp3::createRef(DataSourceRef dataSource) { return std::make_shared<SourceFileMp3>(std::move(dataSource)); }
+SourceRef SourceFileMp3::createRef(DataSourceRef dataSource) {
+    return std::make_shared<SourceFileMp3>(std::move(dataSource));
+}
 
 SourceFileMp3::SourceFileMp3(DataSourceRef dataSource) : mDataSource(std::move(dataSource)) {
-    if (!mDataSource || !startsLikeMpegAudio(static_cast<const unsigned char*>(mDataSource->getData()), mDataSource->getDataSize()))
+    if (!mDataSource ||
+        !startsLikeMpegAudio(static_cast<const unsigned char*>(mDataSource->getData()), mDataSource->getDataSize()))
         throw IoExceptionFailedLoad("not MPEG audio data");
     Mpg123Stream probe(*mDataSource, 0, 0);
     mSampleRate = probe.rate();

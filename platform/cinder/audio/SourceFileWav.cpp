@@ -12,7 +12,9 @@ namespace cinder::audio {
 
 namespace {
 
-uint32_t le32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t le32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
 constexpr uint16_t kFormatPcm = 1;
@@ -66,7 +68,9 @@ class WavLoader : public Loader {
 
 } // namespace
 
-SourceRef SourceFileWav::createRef(DataSourceRef dataSource) { return std::make_shared<SourceFileWav>(std::move(dataSource)); }
+SourceRef SourceFileWav::createRef(DataSourceRef dataSource) {
+    return std::make_shared<SourceFileWav>(std::move(dataSource));
+}
 
 SourceFileWav::SourceFileWav(DataSourceRef dataSource) : mDataSource(std::move(dataSource)) {
     if (!mDataSource)

@@ -64,10 +64,10 @@ class Track {
     std::array<std::vector<int16_t>, kBufferCount> mBuffers;
     std::unique_ptr<Engine::Voice> mVoice;
 
-    std::atomic<bool> mIsPlaying{false};
-    std::atomic<bool> mIsPcmBuffering{false};
-    std::atomic<bool> mFilling{false};
-    std::atomic<uint64_t> mDecodedFrames{0};
+    std::atomic<bool> mIsPlaying {false};
+    std::atomic<bool> mIsPcmBuffering {false};
+    std::atomic<bool> mFilling {false};
+    std::atomic<uint64_t> mDecodedFrames {0};
     std::thread mFillThread;
     std::mutex mThreadMutex;
 
@@ -77,7 +77,7 @@ class Track {
     bool mEventSet = false;
 
     std::mutex mPcmBufferMutex;
-    PcmBuffer32fRef mPcmBuffer;      // last completed block, under mPcmBufferMutex
+    PcmBuffer32fRef mPcmBuffer;                   // last completed block, under mPcmBufferMutex
     std::unique_ptr<PcmBlockWriter> mBlockWriter; // the fill thread's alone
 };
 using TrackRef = std::shared_ptr<Track>;

@@ -138,7 +138,7 @@ std::vector<TextureFont::GlyphQuad> TextureFont::layout(const std::string& str, 
             continue;
         const Glyph& glyph = found->second;
         if (kerning && previousIndex) {
-            FT_Vector delta{};
+            FT_Vector delta {};
             if (FT_Get_Kerning(face, previousIndex, glyph.index, FT_KERNING_DEFAULT, &delta) == 0)
                 penX += float(delta.x) / 64.0f * s;
         }

@@ -63,7 +63,7 @@ class TextureFont {
 
   private:
     struct Glyph {
-        int page = -1; // -1: nothing to draw (a space)
+        int page = -1;                           // -1: nothing to draw (a space)
         int x = 0, y = 0, width = 0, height = 0; // place on the page, texels
         int left = 0, top = 0;                   // bitmap offset from the pen, pixels (top upward)
         float advance = 0.0f;

@@ -201,7 +201,7 @@ const std::string& InterfaceGl::getTitle() const {
     return mBar ? mBar->title : none;
 }
 Vec2i InterfaceGl::getSize() const { return mBar ? mBar->size : Vec2i(); }
-std::array<int, 4> InterfaceGl::getColorBytes() const { return mBar ? colorBytes(mBar->color) : std::array<int, 4>{}; }
+std::array<int, 4> InterfaceGl::getColorBytes() const { return mBar ? colorBytes(mBar->color) : std::array<int, 4> {}; }
 const std::vector<InterfaceGl::Row>& InterfaceGl::getRows() const {
     static const std::vector<Row> none;
     return mBar ? mBar->rows : none;
@@ -213,9 +213,7 @@ namespace {
 void drawRow(const InterfaceGl::Row& row) {
     ImGui::BeginDisabled(row.readOnly);
     switch (row.kind) {
-    case InterfaceGl::RowKind::Float:
-        ImGui::DragFloat(row.label.c_str(), static_cast<float*>(row.value), 0.1f);
-        break;
+    case InterfaceGl::RowKind::Float: ImGui::DragFloat(row.label.c_str(), static_cast<float*>(row.value), 0.1f); break;
     case InterfaceGl::RowKind::Direction3f:
         ImGui::DragFloat3(row.label.c_str(), &static_cast<Vec3f*>(row.value)->x, 1.0f);
         break;
