@@ -819,30 +819,45 @@ TEST_F(KitLoop, RendererFallsBackToTheSampleCountTheServerOffers) {
 
 // A behaviour check, not a speed goal: between frames the loop sleeps instead of polling, so an
 // almost empty frame leaves the process mostly idle (a polling loop keeps a whole core busy).
+// Between frames the loop sleeps: over the same frames, its thread wants at most half the
+// processor time of the same loop told never to wait (a ratio within one run, so a slow or busy
+// machine moves both sides). The drawing's own threads are the renderer's cost, not the loop's.
 TEST_F(KitLoop, LoopSleepsBetweenFrames) {
     App::setClock({});
-    auto* app = new ProbeApp(probe, 320, 200);
-    auto cpuSeconds = [] {
-        timespec t {};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    auto loopSeconds = [this](bool neverWait) {
+        if (neverWait)
+            setenv("SUNMAZE_LOOP_NEVER_WAITS", "1", 1);
+        else
+            unsetenv("SUNMAZE_LOOP_NEVER_WAITS");
+        auto* app = new ProbeApp(probe, 320, 200);
+        auto threadSeconds = [] {
+            timespec t {};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+        };
+        double cpu0 = 0.0, wall0 = 0.0, share = -1.0;
+        app->onDraw = [&](ProbeApp& a) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            if (a.frames == 20) {
+                cpu0 = threadSeconds();
+                wall0 = a.getElapsedSeconds();
+            }
+            if (a.frames == 140) {
+                share = (threadSeconds() - cpu0) / (a.getElapsedSeconds() - wall0);
+                a.quit();
+            }
+        };
+        launch(app);
+        unsetenv("SUNMAZE_LOOP_NEVER_WAITS");
+        return share;
     };
-    double cpu0 = 0.0, wall0 = 0.0, share = -1.0;
-    app->onDraw = [&](ProbeApp& a) {
-        glClear(GL_COLOR_BUFFER_BIT);
-        if (a.frames == 20) {
-            cpu0 = cpuSeconds();
-            wall0 = a.getElapsedSeconds();
-        }
-        if (a.frames == 140) {
-            share = (cpuSeconds() - cpu0) / (a.getElapsedSeconds() - wall0);
-            a.quit();
-        }
-    };
-    launch(app);
-    std::printf("process used %.3f of a core over 120 frames at 320x200\n", share);
-    EXPECT_GE(share, 0.0);
-    EXPECT_LT(share, 0.5);
+    const double busy = loopSeconds(true);
+    const double idle = loopSeconds(false);
+    std::printf("loop thread used %.3f of a core waiting, %.3f never waiting, over 120 frames at 320x200\n", idle,
+                busy);
+    ASSERT_GT(busy, 0.0);
+    EXPECT_GE(idle, 0.0);
+    EXPECT_LT(idle / busy, 0.5);
 }
 
 } // namespace
