@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 320 x 200: cos 0.25 = 0.9689124217, sin 0.25 = 0.2474039593, tan 0.25 = 0.2553419212.
         DiscCase {"disc1_at_320x200", 1, 0.25f, 320, 200, -0.9689124217 * 0.9689124217 * 160.0,
                   0.9689124217 * 0.2474039593 * 100.0, 0.2553419212}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(DiscTest, AllCentresMeetWhereCosTIsZero) {
     const float t = float(kPi / 2.0);

@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase {"alt_f4", KeyEvent::KEY_F1 + 3, 0, KeyEvent::ALT_DOWN, false},
                     KeyCase {"f2_is_27_above_256", KeyEvent::KEY_F1 + 1, 0, 0, false},
                     KeyCase {"unknown", KeyEvent::KEY_UNKNOWN, 0, 0, false}, KeyCase {"negative", -27, 0, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(VorlaneAppTest, RepeatedEscapeRepeatsTheRequestOnly) {
     VorlaneApp app;

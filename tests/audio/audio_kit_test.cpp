@@ -427,8 +427,9 @@ TEST(AudioTrack, ABlockIsCompletedOnlyWhenTheNextPieceNoLongerFits) {
             gate->allow(k);
             ASSERT_TRUE(pumpUntil(track, *engine, c.pieceFrames,
                                   [&] { return track.getDecodedFrameCount() == uint64_t(k) * c.pieceFrames; }));
-            if (k < c.piecesToComplete)
+            if (k < c.piecesToComplete) {
                 EXPECT_EQ(track.getPcmBuffer(), nullptr) << "after piece " << k;
+            }
         }
         const PcmBuffer32fRef first = track.getPcmBuffer();
         ASSERT_NE(first, nullptr);

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  false,
                                  {false, true, false},
                                  {kNativeKeyDown, "handler0 27 alt", "handler1 27 alt"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(AppBaseTest, UnregisteredHandlersHearNothing) {
     ProbeApp app(log);

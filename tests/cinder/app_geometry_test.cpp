@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowPerspective,
                          testing::Values(std::array<int, 2> {1920, 1080}, std::array<int, 2> {320, 200},
                                          std::array<int, 2> {2560, 1600}, std::array<int, 2> {800, 1280},
                                          std::array<int, 2> {1, 1}),
-                         [](const auto& info) {
-                             return std::to_string(info.param[0]) + "x" + std::to_string(info.param[1]);
+                         [](const auto& testInfo) {
+                             return std::to_string(testInfo.param[0]) + "x" + std::to_string(testInfo.param[1]);
                          });
 
 TEST(WindowPerspectiveEdge, EmptyAreaStillGivesFiniteMatrices) {
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase {
             "then_highest_refresh", 800, 600, {{800, 600, 4, 60}, {1024, 768, 4, 60}, {800, 600, 4, 75}}, true, 2},
         PlanCase {"no_modes_known", 640, 480, {}, false, -1}, PlanCase {"zero_size", 0, 0, {{0, 0, 4, 0}}, false, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct SamplesCase {
     const char* name;
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, RendererSamples,
                                          SamplesCase {"none", RendererGl::AA_NONE, {0}},
                                          SamplesCase {"below_none", -3, {0}},
                                          SamplesCase {"above_msaa16", 99, {16, 8, 6, 4, 2, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(RendererSamplesDefault, DefaultRendererAsksForSixteenFirst) {
     EXPECT_EQ(RendererGl().getSampleCountsToTry(), (std::vector<int> {16, 8, 6, 4, 2, 0}));

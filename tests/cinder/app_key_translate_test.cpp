@@ -75,8 +75,8 @@ TEST_P(KeyTranslate, GivesCodeCharacterAndModifiers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyTranslate, testing::ValuesIn(kKeyCases),
-                         [](const testing::TestParamInfo<KeyCase>& info) {
-                             std::string name = info.param.name;
+                         [](const testing::TestParamInfo<KeyCase>& testInfo) {
+                             std::string name = testInfo.param.name;
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch)))
                                      ch = '_';

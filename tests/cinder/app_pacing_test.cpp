@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Passes, FrameSchedule,
                              ScheduleCase {
                                  "late_frame_no_burst", {0.0, 0.1, 0.1 + p * 0.5, 0.1 + p}, {0.0, 0.1, 0.1 + p}},
                              ScheduleCase {"many_passes_one_frame", {0.0, 0.001, 0.002, 0.003, 0.004, 0.005}, {0.0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(FramePacerWait, SleepsUntilTheFrameIsDueAndNoLonger) {
     FramePacer pacer(kPeriod);

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FitPicture,
                              FitCase {"tall_picture", 200, 400, 640, 480, {200, 0, 240, 480}},
                              FitCase {"empty_window", 640, 480, 0, 0, {0, 0, 0, 0}},
                              FitCase {"empty_picture", 0, 480, 640, 480, {0, 0, 0, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct PointCase {
     const char* name;
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         PointCase {"larger_left_bar", 2560, 1600, 1920, 1080, 95, 500, std::nullopt},
         PointCase {"larger_first_pixel", 2560, 1600, 1920, 1080, 96, 0, PicturePoint {0, 0}},
         PointCase {"exact_fit_is_identity", 1920, 1080, 1920, 1080, 1234, 567, PicturePoint {1234, 567}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(PictureTowards, OffThePictureMapsOutsideItInsteadOfNowhere) {
     const PictureRect r = cinder::app::fitPicture(640, 480, 1920, 1080);

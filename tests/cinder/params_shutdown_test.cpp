@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Panel, PanelShutdownTest,
                                            ShutdownCase {"ContextCurrentAfterAFrame", true, true},
                                            ShutdownCase {"ContextDeleted", false, false},
                                            ShutdownCase {"ContextDeletedAfterAFrame", true, false}),
-                         [](const ::testing::TestParamInfo<ShutdownCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ShutdownCase>& testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 } // namespace

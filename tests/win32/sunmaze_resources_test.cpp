@@ -52,8 +52,9 @@ TEST(SunmazeResources, EachResourceIsStoredUnderItsLanguage) {
         EXPECT_GT(resource(c.name, c.type, c.language).size, 0u);
         // Each is there once: no other language of it.
         for (WORD other : {WORD(0), WORD(1033), WORD(1035)})
-            if (other != c.language)
+            if (other != c.language) {
                 EXPECT_EQ(resource(c.name, c.type, other).data, nullptr) << other;
+            }
     }
 }
 
