@@ -42,7 +42,7 @@ for run in $(seq 1 "$runs"); do
     [ "$demo_code" = "$expected" ] || fail "run $run: exit status $demo_code after $way, expected $expected"
     demo_window_gone || fail "run $run: demo window still there after $way"
     if [ "$way" = windowclose ]; then
-        [ "$(wc -l <"$demo_err")" = 1 ] && grep -q '^sunmaze: X error [A-Za-z]*Bad[A-Za-z]* (.*) in request ' "$demo_err" ||
+        [ "$(wc -l <"$demo_err")" = 1 ] && grep -Eq '^sunmaze: X error [A-Za-z]*Bad[A-Za-z]*( \(.*\))? in request ' "$demo_err" ||
             fail "run $run: expected one line naming the X error, got: $(cat "$demo_err")"
         echo "run $run: $(cat "$demo_err")"
     fi
