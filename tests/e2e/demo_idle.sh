@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Between frames the demo sleeps. The demo runs twice at the launcher's smallest size and at 5
-# frames a second (the kit's SUNMAZE_LOOP_FRAME_RATE; a sanitizer build's frame can take most of
-# the usual 1/60 s, which would leave nothing to sleep through): once with the kit's loop told
+# Between frames the demo sleeps. The demo runs twice at the launcher's smallest size and at 2
+# frames a second (the kit's SUNMAZE_LOOP_FRAME_RATE; a sanitizer build's frame, shown scaled over
+# the whole screen, takes about a tenth of a second of the main thread, which would leave little
+# to sleep through at a faster pace): once with the kit's loop told
 # never to wait (SUNMAZE_LOOP_NEVER_WAITS), once as built. Over a few seconds of each, the share
 # of time its main thread (which runs the loop, the hooks and hands the drawing to OpenGL) was
 # running or ready to run is measured; the waiting loop's share must be less than MAX_RATIO of the
@@ -46,7 +47,7 @@ measure() {
   [ "$demo_code" = "0" ] || fail "exit code $demo_code"
 }
 
-export SUNMAZE_LOOP_FRAME_RATE=5
+export SUNMAZE_LOOP_FRAME_RATE=2
 export SUNMAZE_LOOP_NEVER_WAITS=1
 measure never-waiting
 busy=$main_wanted
