@@ -822,6 +822,7 @@ TEST_F(KitLoop, RendererFallsBackToTheSampleCountTheServerOffers) {
 // Between frames the loop sleeps: over the same frames, its thread wants at most half the
 // processor time of the same loop told never to wait (a ratio within one run, so a slow or busy
 // machine moves both sides). The drawing's own threads are the renderer's cost, not the loop's.
+// Ten frames a second leave a sanitizer build's frames time to sleep through.
 TEST_F(KitLoop, LoopSleepsBetweenFrames) {
     App::setClock({});
     auto loopSeconds = [this](bool neverWait) {
@@ -829,6 +830,7 @@ TEST_F(KitLoop, LoopSleepsBetweenFrames) {
             setenv("SUNMAZE_LOOP_NEVER_WAITS", "1", 1);
         else
             unsetenv("SUNMAZE_LOOP_NEVER_WAITS");
+        setenv("SUNMAZE_LOOP_FRAME_RATE", "10", 1);
         auto* app = new ProbeApp(probe, 320, 200);
         auto threadSeconds = [] {
             timespec t {};
@@ -838,23 +840,23 @@ TEST_F(KitLoop, LoopSleepsBetweenFrames) {
         double cpu0 = 0.0, wall0 = 0.0, share = -1.0;
         app->onDraw = [&](ProbeApp& a) {
             glClear(GL_COLOR_BUFFER_BIT);
-            if (a.frames == 20) {
+            if (a.frames == 5) {
                 cpu0 = threadSeconds();
                 wall0 = a.getElapsedSeconds();
             }
-            if (a.frames == 140) {
+            if (a.frames == 25) {
                 share = (threadSeconds() - cpu0) / (a.getElapsedSeconds() - wall0);
                 a.quit();
             }
         };
         launch(app);
         unsetenv("SUNMAZE_LOOP_NEVER_WAITS");
+        unsetenv("SUNMAZE_LOOP_FRAME_RATE");
         return share;
     };
     const double busy = loopSeconds(true);
     const double idle = loopSeconds(false);
-    std::printf("loop thread used %.3f of a core waiting, %.3f never waiting, over 120 frames at 320x200\n", idle,
-                busy);
+    std::printf("loop thread used %.3f of a core waiting, %.3f never waiting, over 20 frames at 320x200\n", idle, busy);
     ASSERT_GT(busy, 0.0);
     EXPECT_GE(idle, 0.0);
     EXPECT_LT(idle / busy, 0.5);
