@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Between frames the demo sleeps. The demo runs twice at the launcher's smallest size and at 2
-# frames a second (the kit's SUNMAZE_LOOP_FRAME_RATE; a sanitizer build's frame, shown scaled over
-# the whole screen, takes about a tenth of a second of the main thread, which would leave little
-# to sleep through at a faster pace): once with the kit's loop told
-# never to wait (SUNMAZE_LOOP_NEVER_WAITS), once as built. Over a few seconds of each, the share
-# of time its main thread (which runs the loop, the hooks and hands the drawing to OpenGL) was
-# running or ready to run is measured; the waiting loop's share must be less than MAX_RATIO of the
-# never-waiting one's. Ready-to-run time counts because on a busy machine a spinning loop waits
-# for a processor instead of running; the ratio, measured in one run of the same build, leaves
-# out how fast the build is. Processor time and the software renderer's worker threads are
-# reported, not compared: their share is the drawing's cost, not the loop's.
+# Between frames the demo sleeps. The demo runs twice at the launcher's smallest size and at one
+# frame a second (the kit's SUNMAZE_LOOP_FRAME_RATE): once with the kit's loop told never to wait
+# (SUNMAZE_LOOP_NEVER_WAITS), once as built. Over a few seconds of each, the share of time its main
+# thread (which runs the loop, the hooks and hands the drawing to OpenGL) was running or ready to
+# run is measured; the waiting loop's share must be less than MAX_RATIO of the never-waiting one's.
+# Ready-to-run time counts because on a busy machine a spinning loop waits for a processor instead
+# of running; the ratio, measured in one run of the same build, leaves out how fast the build is.
+# The slow pace leaves the slowest build time to sleep through: under ThreadSanitizer a frame takes
+# a quarter of a second of the main thread, most of it in the checks of the renderer's copies of
+# whole pictures. Processor time and the software renderer's worker threads are reported, not
+# compared: their share is the drawing's cost, not the loop's.
 # Usage: demo_idle.sh EXECUTABLE MAX_RATIO
 set -u
 . "$(dirname "$0")/demo_lib.sh"
@@ -23,7 +23,7 @@ ticks() { awk '{print $14 + $15}' "$1"; }
 # Nanoseconds the thread ran and was ready to run (kernel's schedstat: run time, run-queue wait).
 wanted() { awk '{printf "%.0f\n", $1 + $2}' "$1"; }
 
-# measure NAME: starts the demo, picks 320x200, measures for 4 s after 5 s of warming up (the renderer compiles its first shaders on the main thread), leaves with Escape; sets main_wanted.
+# measure NAME: starts the demo, picks 320x200, measures for 6 s after 5 s of warming up (the renderer compiles its first shaders on the main thread), leaves with Escape; sets main_wanted.
 measure() {
   # Tab twice reaches the list; Down picks its first line, 320x200. The display lacks that mode:
   # the window covers the screen and the kit shows the 320 x 200 picture scaled.
@@ -37,7 +37,7 @@ measure() {
   local main="/proc/$demo_pid/task/$demo_pid"
   local m0 p0 r0 w0 m1 p1 r1 w1
   m0=$(ticks "$main/stat"); p0=$(ticks "/proc/$demo_pid/stat"); r0=$(wanted "$main/schedstat"); w0=$(date +%s.%N)
-  sleep 4
+  sleep 6
   m1=$(ticks "$main/stat"); p1=$(ticks "/proc/$demo_pid/stat"); r1=$(wanted "$main/schedstat"); w1=$(date +%s.%N)
   share() { awk -v a="$1" -v b="$2" -v unit="$3" -v w0="$w0" -v w1="$w1" 'BEGIN {printf "%.3f", (b - a) / unit / (w1 - w0)}'; }
   main_wanted=$(share "$r0" "$r1" 1e9)
@@ -47,7 +47,7 @@ measure() {
   [ "$demo_code" = "0" ] || fail "exit code $demo_code"
 }
 
-export SUNMAZE_LOOP_FRAME_RATE=2
+export SUNMAZE_LOOP_FRAME_RATE=1
 export SUNMAZE_LOOP_NEVER_WAITS=1
 measure never-waiting
 busy=$main_wanted

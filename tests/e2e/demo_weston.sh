@@ -40,6 +40,14 @@ wait_for 30 grep -q "xserver listening on display" "$runtime/weston.log" || fail
 xwayland_display="$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$runtime/weston.log" | head -1)"
 export WAYLAND_DISPLAY=wayland-sunmaze
 
+# True when the window has Xwayland's input focus; otherwise asks for it again (a request made
+# while the compositor was still managing the window can be dropped).
+launcher_has_focus() {
+    [ "$(DISPLAY="$xwayland_display" xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    DISPLAY="$xwayland_display" xdotool windowactivate "$1" >/dev/null 2>&1
+    return 1
+}
+
 # True when every pixel of the output outside the picture's place (rx, ry, rw, rh) is black and
 # the picture is not; the figures go to check.txt.
 screen_shows_picture_only() {
@@ -77,7 +85,9 @@ for choice in "$@"; do
     [ -n "$launcher" ] || fail "$driver $size: no launcher"
     keys=(Tab Tab)
     for _ in $(seq 0 "$row"); do keys+=(Down); done
-    DISPLAY="$xwayland_display" xdotool windowactivate --sync "$launcher" 2>/dev/null
+    # Keys typed before the compositor has given the launcher the input focus are lost, and the
+    # rest would start the demo with no line chosen: wait for the focus itself.
+    wait_for 30 launcher_has_focus "$launcher" || fail "$driver $size: the launcher never got the input focus"
     DISPLAY="$xwayland_display" xdotool key --delay 80 "${keys[@]}" Return
     # The kit reports each new state of its presentation; the one to wait for covers the output.
     expected="presentation: picture ${pw}x${ph} drawable ${ow}x${oh} [a-z]* at ${rx},${ry} size ${rw}x${rh}"
