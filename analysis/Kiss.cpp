@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "PolarForm.h"
 #include "ppl.h"
 
 using Concurrency::parallel_for;
@@ -14,6 +15,41 @@ namespace {
 // The window's angle is built from pi as a float holds it, so the last window value is
 // sin(3.14159274...) = -8.742278e-08 rather than 0.
 constexpr float kPi = 3.14159265358979323846f;
+
+// The polar form of every bin: magnitudes and phases in loops the compiler vectorises, then the
+// rare phases they leave to the library.
+void polarForm(const float* real, const float* imag, float* amplitudes, float* phases, int bins) {
+    parallel_for(0, bins, 1, [=](int i) {
+        amplitudes[i] = polar::magnitude(real[i], imag[i]);
+        phases[i] = polar::decidedPhase(imag[i], real[i]);
+    });
+    parallel_for(0, bins, 1, [=](int i) {
+        if (phases[i] == polar::kUndecided) {
+            phases[i] = polar::exactPhase(imag[i], real[i]);
+        }
+    });
+}
+
+// The same, built for processors with AVX2 and for any other; flatten pulls the loops into each, so
+// that each is vectorised for its processor. Chosen at run time rather than by the loader (an ifunc),
+// which ThreadSanitizer builds cannot start with.
+__attribute__((target("avx2"), flatten)) void polarFormAvx2(const float* real, const float* imag, float* amplitudes,
+                                                            float* phases, int bins) {
+    polarForm(real, imag, amplitudes, phases, bins);
+}
+
+__attribute__((flatten)) void polarFormBaseline(const float* real, const float* imag, float* amplitudes, float* phases,
+                                                int bins) {
+    polarForm(real, imag, amplitudes, phases, bins);
+}
+
+bool hasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
 
 } // namespace
 
@@ -204,15 +240,11 @@ void Kiss::computePolar() {
         transform();
 
         countStep(STEP_POLAR_CONVERSION);
-        parallel_for(0, mNumBins, 1, [this](int i) {
-            const float re = mRealParts[i];
-            const float im = mImagParts[i];
-            const float re2 = float(std::pow(double(re), 2.0));
-            const float im2 = float(std::pow(double(im), 2.0));
-            const float sumOfSquares = re2 + im2;
-            mAmplitudes[i] = float(std::sqrt(double(sumOfSquares)));
-            mPhases[i] = float(std::atan2(double(im), double(re)));
-        });
+        if (hasAvx2()) {
+            polarFormAvx2(mRealParts, mImagParts, mAmplitudes, mPhases, mNumBins);
+        } else {
+            polarFormBaseline(mRealParts, mImagParts, mAmplitudes, mPhases, mNumBins);
+        }
 
         mPolarCurrent = true;
         mPolarNormalized = mCartesianNormalized;

@@ -1,8 +1,10 @@
 // Test-only view of the analyser's members and of the steps its operations ran.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
+#include <vector>
 
 #include "Kiss.h"
 
@@ -77,6 +79,16 @@ struct KissTestAccess {
     static bool hasInverseConfig(const Kiss& k) { return k.mInverseConfig != nullptr; }
 
     static void retire(Kiss& k) { k.retire(); }
+    // Puts the given parts in place of a transformed block's: the cartesian spectrum current and
+    // scaled, the polar form stale, as after getReal. Both vectors hold one value per bin.
+    static void setCartesian(Kiss& k, const std::vector<float>& real, const std::vector<float>& imag) {
+        std::copy(real.begin(), real.end(), k.mRealParts);
+        std::copy(imag.begin(), imag.end(), k.mImagParts);
+        k.mCartesianCurrent = true;
+        k.mCartesianNormalized = true;
+        k.mPolarCurrent = false;
+        k.mPolarNormalized = false;
+    }
     // Makes the next getData resynthesise the block that was set.
     static void markDataStale(Kiss& k) { k.mDataCurrent = false; }
 };
