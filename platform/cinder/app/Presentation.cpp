@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../Exception.h"
+#include "../gl/EntryPoints.h"
 #include "../gl/Fbo.h"
 #include "../gl/StateScope.h"
 
@@ -20,54 +21,6 @@ namespace {
 
 bool sScaledForced = false;
 Presentation* sCurrent = nullptr;
-
-// Frame-buffer objects, multisampled render buffers and blits come from the driver at run time.
-struct Calls {
-    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
-    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
-    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
-    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
-    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
-    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
-    PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC renderbufferStorageMultisample = nullptr;
-    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
-    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
-    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
-    PFNGLUSEPROGRAMPROC useProgram = nullptr;
-    PFNGLACTIVETEXTUREPROC activeTexture = nullptr;
-
-    bool complete() const {
-        return genFramebuffers && deleteFramebuffers && bindFramebuffer && checkFramebufferStatus && genRenderbuffers &&
-               deleteRenderbuffers && bindRenderbuffer && renderbufferStorageMultisample && framebufferRenderbuffer &&
-               blitFramebuffer && framebufferTexture2D && useProgram && activeTexture;
-    }
-};
-
-template <typename F>
-void load(F& f, const char* name) {
-    f = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
-}
-
-const Calls& calls() {
-    static Calls c;
-    if (!c.complete()) {
-        load(c.genFramebuffers, "glGenFramebuffers");
-        load(c.deleteFramebuffers, "glDeleteFramebuffers");
-        load(c.bindFramebuffer, "glBindFramebuffer");
-        load(c.checkFramebufferStatus, "glCheckFramebufferStatus");
-        load(c.genRenderbuffers, "glGenRenderbuffers");
-        load(c.deleteRenderbuffers, "glDeleteRenderbuffers");
-        load(c.bindRenderbuffer, "glBindRenderbuffer");
-        load(c.renderbufferStorageMultisample, "glRenderbufferStorageMultisample");
-        load(c.framebufferRenderbuffer, "glFramebufferRenderbuffer");
-        load(c.blitFramebuffer, "glBlitFramebuffer");
-        load(c.framebufferTexture2D, "glFramebufferTexture2D");
-        load(c.useProgram, "glUseProgram");
-        load(c.activeTexture, "glActiveTexture");
-    }
-    return c;
-}
 
 // Clears and blits obey the scissor test and clears the colour mask; the application may leave
 // either set. Both are put back as they were.
@@ -113,8 +66,8 @@ void Presentation::start(SDL_Window* window, int pictureWidth, int pictureHeight
     mStarted = true;
     mScaled = false;
     GLint sampleBuffers = 0;
-    if (calls().complete())
-        calls().bindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (gl::entryPoints().complete())
+        gl::entryPoints().bindFramebuffer(GL_FRAMEBUFFER, 0);
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
     mWindowMultisampled = sampleBuffers > 0;
     mScaledResolve = SDL_GL_ExtensionSupported("GL_EXT_framebuffer_multisample_blit_scaled") == SDL_TRUE;
@@ -136,7 +89,7 @@ void Presentation::stop() {
 }
 
 void Presentation::createTargets() {
-    const Calls& gl = calls();
+    const gl::EntryPoints& gl = gl::entryPoints();
     if (!gl.complete())
         throw Exception("The OpenGL driver cannot draw a picture off screen to show it scaled");
     // The stand-in takes the window's own formats: colour with alpha only where the window has it.
@@ -199,7 +152,7 @@ void Presentation::createTargets() {
 }
 
 void Presentation::deleteTargets() {
-    const Calls& gl = calls();
+    const gl::EntryPoints& gl = gl::entryPoints();
     if (!gl.complete() || !SDL_GL_GetCurrentContext())
         return;
     if (mDrawFramebuffer || mResolvedFramebuffer)
@@ -244,7 +197,7 @@ void Presentation::beginFrame() {
     if (scaled != mScaled || scaled) {
         mScaled = scaled;
         gl::setWindowFramebuffer(scaled ? mDrawFramebuffer : 0);
-        calls().bindFramebuffer(GL_FRAMEBUFFER, gl::windowFramebuffer());
+        gl::entryPoints().bindFramebuffer(GL_FRAMEBUFFER, gl::windowFramebuffer());
     }
     if (changed)
         report();
@@ -256,7 +209,7 @@ void Presentation::resolve() {
     mResolved = true;
     if (!mResolvedFramebuffer)
         return; // without samples the drawing already went into the picture's texture
-    const Calls& gl = calls();
+    const gl::EntryPoints& gl = gl::entryPoints();
     ClearStateScope keep;
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER, mDrawFramebuffer);
     gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, mResolvedFramebuffer);
@@ -269,13 +222,13 @@ void Presentation::finishFrame() {
     resolve();
     const GLuint picture = mResolvedFramebuffer ? mResolvedFramebuffer : mDrawFramebuffer;
     gl::setWindowFramebuffer(picture);
-    calls().bindFramebuffer(GL_FRAMEBUFFER, picture);
+    gl::entryPoints().bindFramebuffer(GL_FRAMEBUFFER, picture);
 }
 
 void Presentation::show() {
     if (!mStarted || !mScaled)
         return;
-    const Calls& gl = calls();
+    const gl::EntryPoints& gl = gl::entryPoints();
     const PictureRect& r = mRect;
     const bool sameSize = r.width == mWidth && r.height == mHeight;
     // A multisampled window takes the picture only as a texture; elsewhere, where nobody looked at
@@ -314,7 +267,7 @@ void Presentation::show() {
 }
 
 void Presentation::drawPicture(int x, int y, int width, int height) {
-    const Calls& gl = calls();
+    const gl::EntryPoints& gl = gl::entryPoints();
     // The application's whole fixed-function state is kept; the picture is drawn plainly, replacing
     // the window's pixels.
     glPushAttrib(GL_ALL_ATTRIB_BITS);
