@@ -116,16 +116,9 @@ void Presentation::createTargets() {
 
     // The picture ends up in a texture, which show() draws into the window: a blit cannot write a
     // multisampled window.
-    {
-        gl::TextureBindingScope keepBinding(GL_TEXTURE_2D);
-        glGenTextures(1, &mPictureTexture);
-        glBindTexture(GL_TEXTURE_2D, mPictureTexture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GLint(colorFormat), mWidth, mHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    }
+    gl::Texture::Format pictureFormat;
+    pictureFormat.internalFormat = GLint(colorFormat);
+    mPicture = gl::Texture(mWidth, mHeight, pictureFormat);
 
     gl.genFramebuffers(1, &mDrawFramebuffer);
     gl.bindFramebuffer(GL_FRAMEBUFFER, mDrawFramebuffer);
@@ -133,7 +126,7 @@ void Presentation::createTargets() {
         renderbuffer(mColorBuffer, mSamples, colorFormat);
         gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mColorBuffer);
     } else {
-        gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mPictureTexture, 0);
+        gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mPicture.getId(), 0);
     }
     renderbuffer(mDepthBuffer, mSamples, GL_DEPTH_COMPONENT24);
     gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mDepthBuffer);
@@ -145,7 +138,7 @@ void Presentation::createTargets() {
     if (mSamples > 0) {
         gl.genFramebuffers(1, &mResolvedFramebuffer);
         gl.bindFramebuffer(GL_FRAMEBUFFER, mResolvedFramebuffer);
-        gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mPictureTexture, 0);
+        gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mPicture.getId(), 0);
         check("resolved");
     }
     gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
@@ -167,10 +160,7 @@ void Presentation::deleteTargets() {
             gl.deleteRenderbuffers(1, rb);
             *rb = 0;
         }
-    if (mPictureTexture) {
-        glDeleteTextures(1, &mPictureTexture);
-        mPictureTexture = 0;
-    }
+    mPicture = gl::Texture();
 }
 
 void Presentation::beginFrame() {
@@ -292,7 +282,7 @@ void Presentation::drawPicture(int x, int y, int width, int height) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glViewport(x, y, width, height);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, mPictureTexture);
+    glBindTexture(GL_TEXTURE_2D, mPicture.getId());
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glBegin(GL_TRIANGLE_STRIP);
     glTexCoord2f(0.0f, 0.0f);
