@@ -293,6 +293,28 @@ std::vector<double> runBare(int w, int h, int frames, int& samples) {
     return times;
 }
 
+// Runs the first and the second way rounds times each, in one process, and prints a line for each.
+// run(second, samples) runs the second way where second is true, and sets the samples it got.
+void runInTurn(const char* first, const char* second, int w, int h, int rounds,
+               const std::function<std::vector<double>(bool, int&)>& run) {
+    keepFreedMemory();
+    std::vector<double> times[2];
+    int samples[2] = {-1, -1};
+    for (int round = 0; round < rounds; ++round) {
+        // Alternate which goes first, so neither always follows the other's leftovers.
+        for (int k = 0; k < 2; ++k) {
+            const int way = (round + k) % 2;
+            const std::vector<double> t = run(way == 1, samples[way]);
+            times[way].insert(times[way].end(), t.begin(), t.end());
+        }
+    }
+    for (int way : {0, 1}) {
+        const Stats s = stats(times[way]);
+        std::printf("%s %dx%d %.2f %.2f %zu %d\n", way == 1 ? second : first, w, h, s.median, s.p95, times[way].size(),
+                    samples[way]);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -310,45 +332,19 @@ int main(int argc, char** argv) {
     const bool glibcTrim = argc > 4 && std::strcmp(argv[4], "--glibc-trim") == 0;
     std::vector<double> times;
     int samples = -1;
-    if (mode == "both") {
+    if (mode == "both" || mode == "present") {
         const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 4;
-        keepFreedMemory();
-        std::vector<double> bare, demo;
-        int bareSamples = -1, demoSamples = -1;
-        for (int round = 0; round < rounds; ++round) {
-            // Alternate which goes first, so neither always follows the other's leftovers.
-            for (int k = 0; k < 2; ++k) {
-                if ((round + k) % 2 == 0) {
-                    const std::vector<double> t = runBare(w, h, frames, bareSamples);
-                    bare.insert(bare.end(), t.begin(), t.end());
-                } else {
-                    const std::vector<double> t = runDemo(w, h, frames, false, demoSamples);
-                    demo.insert(demo.end(), t.begin(), t.end());
-                }
-            }
+        if (mode == "both") {
+            runInTurn("bare", "demo", w, h, rounds, [&](bool demo, int& samplesGot) {
+                return demo ? runDemo(w, h, frames, false, samplesGot) : runBare(w, h, frames, samplesGot);
+            });
+        } else {
+            runInTurn("demo-direct", "demo-scaled", w, h, rounds, [&](bool scaled, int& samplesGot) {
+                cinder::app::Presentation::forceScaled(scaled);
+                return runDemo(w, h, frames, false, samplesGot);
+            });
+            cinder::app::Presentation::forceScaled(false);
         }
-        const Stats b = stats(bare), d = stats(demo);
-        std::printf("bare %dx%d %.2f %.2f %zu %d\n", w, h, b.median, b.p95, bare.size(), bareSamples);
-        std::printf("demo %dx%d %.2f %.2f %zu %d\n", w, h, d.median, d.p95, demo.size(), demoSamples);
-        return 0;
-    }
-    if (mode == "present") {
-        const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 4;
-        keepFreedMemory();
-        std::vector<double> direct, scaled;
-        int directSamples = -1, scaledSamples = -1;
-        for (int round = 0; round < rounds; ++round) {
-            for (int k = 0; k < 2; ++k) {
-                const bool forceScaled = (round + k) % 2 == 1;
-                cinder::app::Presentation::forceScaled(forceScaled);
-                const std::vector<double> t = runDemo(w, h, frames, false, forceScaled ? scaledSamples : directSamples);
-                (forceScaled ? scaled : direct).insert((forceScaled ? scaled : direct).end(), t.begin(), t.end());
-            }
-        }
-        cinder::app::Presentation::forceScaled(false);
-        const Stats d = stats(direct), sc = stats(scaled);
-        std::printf("demo-direct %dx%d %.2f %.2f %zu %d\n", w, h, d.median, d.p95, direct.size(), directSamples);
-        std::printf("demo-scaled %dx%d %.2f %.2f %zu %d\n", w, h, sc.median, sc.p95, scaled.size(), scaledSamples);
         return 0;
     }
     if (mode == "demo") {

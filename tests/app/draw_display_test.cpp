@@ -245,6 +245,20 @@ void release(int x, int y) {
     pushKey(SDL_KEYUP, SDLK_LCTRL, SDL_SCANCODE_LCTRL);
 }
 
+// Types text and Enter into the panel's field at (x, y), a step a frame from frame first on: a
+// Ctrl+click turns the field into a text field (a double click would depend on real time between
+// frames).
+void typeIntoField(int frame, int first, int x, int y, const char* text) {
+    switch (frame - first) {
+    case 0: ctrlClick(x, y); break;
+    case 1: release(x, y); break;
+    case 3: pushText(text); break;
+    case 4: pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
+    case 5: pushKey(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
+    default: break;
+    }
+}
+
 TEST_F(DemoRun, FrameFarPastTheTableDrawsNoLineAndEnds) {
     // More than 250 s between two frames: index 260 lies past the 60 lines.
     std::vector<int> indices;
@@ -269,14 +283,8 @@ TEST_F(DemoRun, PanelTakesTheKeysItUsesAndEditsInPlace) {
         [&](VorlaneApp& app, int frame) {
             if (app.isQuitRequested())
                 quitAt.push_back(frame);
+            typeIntoField(frame, 3, x, y, "7");
             switch (frame) {
-            // Ctrl+click turns the field into a text field (a double click would depend on real time
-            // between frames); type 7 and Enter.
-            case 3: ctrlClick(x, y); break;
-            case 4: release(x, y); break;
-            case 6: pushText("7"); break;
-            case 7: pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
-            case 8: pushKey(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
             case 10: sizeAfterTyping = app.mBallSize; break;
             // Into the field again: Escape there belongs to the panel and must not end the demo.
             case 11: ctrlClick(x, y); break;
@@ -360,18 +368,10 @@ TEST_F(DemoRun, ScaledPictureTakesClicksOnItsRowsAndIgnoresTheBars) {
         run(
             c.w, c.h,
             [&](VorlaneApp& app, int frame) {
+                typeIntoField(frame, 3, barX, barY, "3");
+                typeIntoField(frame, 11, x, y, "7");
                 switch (frame) {
-                case 3: ctrlClick(barX, barY); break;
-                case 4: release(barX, barY); break;
-                case 6: pushText("3"); break;
-                case 7: pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
-                case 8: pushKey(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
                 case 10: sizeAfterBarClick = app.mBallSize; break;
-                case 11: ctrlClick(x, y); break;
-                case 12: release(x, y); break;
-                case 14: pushText("7"); break;
-                case 15: pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
-                case 16: pushKey(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN); break;
                 case 18:
                     sizeAfterTyping = app.mBallSize;
                     app.quit();

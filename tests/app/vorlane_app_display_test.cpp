@@ -9,16 +9,11 @@
 
 #include "Resolutions.h"
 #include "VorlaneApp.h"
+#include "watched_app.h"
 
 using cinder::app::AppBasic;
 
 namespace {
-
-struct WatchedApp : VorlaneApp {
-    bool* destroyed;
-    explicit WatchedApp(bool* flag) : destroyed(flag) {}
-    ~WatchedApp() override { *destroyed = true; }
-};
 
 TEST(VorlaneAppDisplay, FullScreenWindowTitledPeaceAndQuiteEndsOnAltEscape) {
     gWindowWidth = 640;

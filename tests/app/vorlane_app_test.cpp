@@ -11,18 +11,12 @@
 #include "Resolutions.h"
 #include "VorlaneApp.h"
 #include "app/AppRunner.h"
+#include "watched_app.h"
 
 using cinder::app::AppBasic;
 using cinder::app::KeyEvent;
 
 namespace {
-
-// Lets a test see when the kit deletes the object.
-struct WatchedApp : VorlaneApp {
-    bool* destroyed;
-    explicit WatchedApp(bool* flag) : destroyed(flag) {}
-    ~WatchedApp() override { *destroyed = true; }
-};
 
 class VorlaneAppTest : public testing::Test {
   protected:

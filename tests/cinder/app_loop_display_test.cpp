@@ -366,6 +366,21 @@ Rgb screenUnder(SDL_Window* window) {
     return p;
 }
 
+// The whole picture cleared to one colour, depth test off, and a white square drawn over it, its
+// top-left corner at (left, top) in object units.
+void clearAndDrawWhiteSquare(float r, float g, float b, float left, float top, float side) {
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(r, g, b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3f(1, 1, 1);
+    glBegin(GL_QUADS);
+    glVertex3f(left, top, 0);
+    glVertex3f(left + side, top, 0);
+    glVertex3f(left + side, top + side, 0);
+    glVertex3f(left, top + side, 0);
+    glEnd();
+}
+
 struct ScaledCase {
     int w, h;
     int barX, barY;         // a window point on a bar (-1: the picture fills the window)
@@ -408,16 +423,7 @@ TEST_F(KitLoop, SizeTheDisplayCannotTakeIsShownScaledOverTheWholeOutput) {
             if (a.frames == 3)
                 shown = screenUnder(a.getNativeWindow()); // what the last frame put there
             // Red everywhere, white in the picture's top-left 8 x 8 pixels.
-            glDisable(GL_DEPTH_TEST);
-            glClearColor(1, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glColor3f(1, 1, 1);
-            glBegin(GL_QUADS);
-            glVertex3f(0, 0, 0);
-            glVertex3f(8, 0, 0);
-            glVertex3f(8, 8, 0);
-            glVertex3f(0, 8, 0);
-            glEnd();
+            clearAndDrawWhiteSquare(1, 0, 0, 0, 0, 8);
             if (a.frames == 1) {
                 if (c.barX >= 0)
                     pushPress(c.barX, c.barY);
@@ -504,16 +510,7 @@ TEST_F(KitLoop, MultisampledWindowThatStopsBeingDirectShowsThePictureWhole) {
             a.quit();
         }
         // Red while drawn straight into the window, green once shown from the picture.
-        glDisable(GL_DEPTH_TEST);
-        glClearColor(a.frames == 1 ? 1.0f : 0.0f, a.frames == 1 ? 0.0f : 1.0f, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glColor3f(1, 1, 1);
-        glBegin(GL_QUADS);
-        glVertex3f(0, 0, 0);
-        glVertex3f(8, 0, 0);
-        glVertex3f(8, 8, 0);
-        glVertex3f(0, 8, 0);
-        glEnd();
+        clearAndDrawWhiteSquare(a.frames == 1 ? 1.0f : 0.0f, a.frames == 1 ? 0.0f : 1.0f, 0, 0, 0, 8);
     };
     launch(app);
     Presentation::forceScaled(false);
@@ -536,17 +533,8 @@ TEST_F(KitLoop, DefaultResizeMapsPixelsFromTheTopLeft) {
     std::vector<unsigned char> pixels(size_t(kDisplayW) * kDisplayH * 3);
     app->onDraw = [&](ProbeApp& a) {
         glGetIntegerv(GL_VIEWPORT, viewport);
-        glDisable(GL_DEPTH_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glColor3f(1, 1, 1);
         // Object units are pixels: the square covers columns 100-109 and rows 40-49 from the top.
-        glBegin(GL_QUADS);
-        glVertex3f(100, 40, 0);
-        glVertex3f(110, 40, 0);
-        glVertex3f(110, 50, 0);
-        glVertex3f(100, 50, 0);
-        glEnd();
+        clearAndDrawWhiteSquare(0, 0, 0, 100, 40, 10);
         a.quit();
     };
     AppBasic::setFrameObserver([&](AppBasic&) {

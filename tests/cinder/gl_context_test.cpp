@@ -10,6 +10,7 @@
 
 namespace {
 
+using cinder::ColorA;
 using cinder::Quatf;
 using cinder::Rectf;
 using cinder::Vec2f;
@@ -356,15 +357,21 @@ class GlDrawTest : public GlContextTest {
         const std::size_t k = (std::size_t(H - 1 - y) * W + std::size_t(x)) * 4;
         return {pixels[k], pixels[k + 1], pixels[k + 2], pixels[k + 3]};
     }
+    // The buffer cleared to one colour with a solid disc of another drawn over it, read back.
+    static std::vector<unsigned char> discOver(const ColorA& background, const ColorA& disc, const Vec2f& center,
+                                               float radius) {
+        glClearColor(background.r, background.g, background.b, background.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        gl::color(disc);
+        gl::drawSolidCircle(center, radius, 64);
+        return readPixels(W, H);
+    }
     gl::Fbo fbo;
 };
 
 TEST_F(GlDrawTest, CopyHoldsThePictureTheBufferHolds) {
-    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    gl::color(1.0f, 0.0f, 0.0f, 1.0f);
-    gl::drawSolidCircle(Vec2f(16.0f, 16.0f), 8.0f, 64);
-    const std::vector<unsigned char> picture = readPixels(W, H);
+    const std::vector<unsigned char> picture =
+        discOver(ColorA(0.0f, 1.0f, 0.0f, 1.0f), ColorA(1.0f, 0.0f, 0.0f, 1.0f), Vec2f(16.0f, 16.0f), 8.0f);
     glBindTexture(GL_TEXTURE_2D, 77);
     const gl::Texture& copy = fbo.copyTexture();
     GLint bound = 0;
@@ -380,11 +387,8 @@ TEST_F(GlDrawTest, CopyHoldsThePictureTheBufferHolds) {
 }
 
 TEST_F(GlDrawTest, SolidCircleFillsItsDiscInTheCurrentColour) {
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    gl::color(0.0f, 0.0f, 1.0f, 1.0f);
-    gl::drawSolidCircle(Vec2f(20.0f, 12.0f), 6.0f, 64);
-    const std::vector<unsigned char> pixels = readPixels(W, H);
+    const std::vector<unsigned char> pixels =
+        discOver(ColorA(0.0f, 0.0f, 0.0f, 0.0f), ColorA(0.0f, 0.0f, 1.0f, 1.0f), Vec2f(20.0f, 12.0f), 6.0f);
     int covered = 0;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {

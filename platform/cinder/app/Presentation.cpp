@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../Exception.h"
+#include "../gl/EntryPoints.h"
 #include "../gl/Fbo.h"
 #include "../gl/StateScope.h"
 
@@ -20,54 +21,6 @@ namespace {
 
 bool sScaledForced = false;
 Presentation* sCurrent = nullptr;
-
-// Frame-buffer objects, multisampled render buffers and blits come from the driver at run time.
-struct Calls {
-    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
-    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
-    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
-    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
-    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
-    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
-    PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC renderbufferStorageMultisample = nullptr;
-    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
-    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
-    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
-    PFNGLUSEPROGRAMPROC useProgram = nullptr;
-    PFNGLACTIVETEXTUREPROC activeTexture = nullptr;
-
-    bool complete() const {
-        return genFramebuffers && deleteFramebuffers && bindFramebuffer && checkFramebufferStatus && genRenderbuffers &&
-               deleteRenderbuffers && bindRenderbuffer && renderbufferStorageMultisample && framebufferRenderbuffer &&
-               blitFramebuffer && framebufferTexture2D && useProgram && activeTexture;
-    }
-};
-
-template <typename F>
-void load(F& f, const char* name) {
-    f = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
-}
-
-const Calls& calls() {
-    static Calls c;
-    if (!c.complete()) {
-        load(c.genFramebuffers, "glGenFramebuffers");
-        load(c.deleteFramebuffers, "glDeleteFramebuffers");
-        load(c.bindFramebuffer, "glBindFramebuffer");
-        load(c.checkFramebufferStatus, "glCheckFramebufferStatus");
-        load(c.genRenderbuffers, "glGenRenderbuffers");
-        load(c.deleteRenderbuffers, "glDeleteRenderbuffers");
-        load(c.bindRenderbuffer, "glBindRenderbuffer");
-        load(c.renderbufferStorageMultisample, "glRenderbufferStorageMultisample");
-        load(c.framebufferRenderbuffer, "glFramebufferRenderbuffer");
-        load(c.blitFramebuffer, "glBlitFramebuffer");
-        load(c.framebufferTexture2D, "glFramebufferTexture2D");
-        load(c.useProgram, "glUseProgram");
-        load(c.activeTexture, "glActiveTexture");
-    }
-    return c;
-}
 
 // Clears and blits obey the scissor test and clears the colour mask; the application may leave
 // either set. Both are put back as they were.
@@ -113,8 +66,8 @@ void Presentation::start(SDL_Window* window, int pictureWidth, int pictureHeight
     mStarted = true;
     mScaled = false;
     GLint sampleBuffers = 0;
-    if (calls().complete())
-        calls().bindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (gl::entryPoints().complete())
+        gl::entryPoints().bindFramebuffer(GL_FRAMEBUFFER, 0);
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
     mWindowMultisampled = sampleBuffers > 0;
     mScaledResolve = SDL_GL_ExtensionSupported("GL_EXT_framebuffer_multisample_blit_scaled") == SDL_TRUE;
@@ -136,7 +89,7 @@ void Presentation::stop() {
 }
 
 void Presentation::createTargets() {
-    const Calls& gl = calls();
+    const gl::EntryPoints& gl = gl::entryPoints();
     if (!gl.complete())
         throw Exception("The OpenGL driver cannot draw a picture off screen to show it scaled");
     // The stand-in takes the window's own formats: colour with alpha only where the window has it.
@@ -163,16 +116,9 @@ void Presentation::createTargets() {
 
     // The picture ends up in a texture, which show() draws into the window: a blit cannot write a
     // multisampled window.
-    {
-        gl::TextureBindingScope keepBinding(GL_TEXTURE_2D);
-        glGenTextures(1, &mPictureTexture);
-        glBindTexture(GL_TEXTURE_2D, mPictureTexture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GLint(colorFormat), mWidth, mHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    }
+    gl::Texture::Format pictureFormat;
+    pictureFormat.internalFormat = GLint(colorFormat);
+    mPicture = gl::Texture(mWidth, mHeight, pictureFormat);
 
     gl.genFramebuffers(1, &mDrawFramebuffer);
     gl.bindFramebuffer(GL_FRAMEBUFFER, mDrawFramebuffer);
@@ -180,7 +126,7 @@ void Presentation::createTargets() {
         renderbuffer(mColorBuffer, mSamples, colorFormat);
         gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mColorBuffer);
     } else {
-        gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mPictureTexture, 0);
+        gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mPicture.getId(), 0);
     }
     renderbuffer(mDepthBuffer, mSamples, GL_DEPTH_COMPONENT24);
     gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mDepthBuffer);
@@ -192,14 +138,14 @@ void Presentation::createTargets() {
     if (mSamples > 0) {
         gl.genFramebuffers(1, &mResolvedFramebuffer);
         gl.bindFramebuffer(GL_FRAMEBUFFER, mResolvedFramebuffer);
-        gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mPictureTexture, 0);
+        gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mPicture.getId(), 0);
         check("resolved");
     }
     gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
 }
 
 void Presentation::deleteTargets() {
-    const Calls& gl = calls();
+    const gl::EntryPoints& gl = gl::entryPoints();
     if (!gl.complete() || !SDL_GL_GetCurrentContext())
         return;
     if (mDrawFramebuffer || mResolvedFramebuffer)
@@ -214,10 +160,7 @@ void Presentation::deleteTargets() {
             gl.deleteRenderbuffers(1, rb);
             *rb = 0;
         }
-    if (mPictureTexture) {
-        glDeleteTextures(1, &mPictureTexture);
-        mPictureTexture = 0;
-    }
+    mPicture = gl::Texture();
 }
 
 void Presentation::beginFrame() {
@@ -244,7 +187,7 @@ void Presentation::beginFrame() {
     if (scaled != mScaled || scaled) {
         mScaled = scaled;
         gl::setWindowFramebuffer(scaled ? mDrawFramebuffer : 0);
-        calls().bindFramebuffer(GL_FRAMEBUFFER, gl::windowFramebuffer());
+        gl::entryPoints().bindFramebuffer(GL_FRAMEBUFFER, gl::windowFramebuffer());
     }
     if (changed)
         report();
@@ -256,7 +199,7 @@ void Presentation::resolve() {
     mResolved = true;
     if (!mResolvedFramebuffer)
         return; // without samples the drawing already went into the picture's texture
-    const Calls& gl = calls();
+    const gl::EntryPoints& gl = gl::entryPoints();
     ClearStateScope keep;
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER, mDrawFramebuffer);
     gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, mResolvedFramebuffer);
@@ -269,13 +212,13 @@ void Presentation::finishFrame() {
     resolve();
     const GLuint picture = mResolvedFramebuffer ? mResolvedFramebuffer : mDrawFramebuffer;
     gl::setWindowFramebuffer(picture);
-    calls().bindFramebuffer(GL_FRAMEBUFFER, picture);
+    gl::entryPoints().bindFramebuffer(GL_FRAMEBUFFER, picture);
 }
 
 void Presentation::show() {
     if (!mStarted || !mScaled)
         return;
-    const Calls& gl = calls();
+    const gl::EntryPoints& gl = gl::entryPoints();
     const PictureRect& r = mRect;
     const bool sameSize = r.width == mWidth && r.height == mHeight;
     // A multisampled window takes the picture only as a texture; elsewhere, where nobody looked at
@@ -314,7 +257,7 @@ void Presentation::show() {
 }
 
 void Presentation::drawPicture(int x, int y, int width, int height) {
-    const Calls& gl = calls();
+    const gl::EntryPoints& gl = gl::entryPoints();
     // The application's whole fixed-function state is kept; the picture is drawn plainly, replacing
     // the window's pixels.
     glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -339,7 +282,7 @@ void Presentation::drawPicture(int x, int y, int width, int height) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glViewport(x, y, width, height);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, mPictureTexture);
+    glBindTexture(GL_TEXTURE_2D, mPicture.getId());
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glBegin(GL_TRIANGLE_STRIP);
     glTexCoord2f(0.0f, 0.0f);

@@ -3,10 +3,9 @@
 // black bars.
 #pragma once
 
-#include <GL/gl.h>
-
 #include <vector>
 
+#include "../gl/Texture.h"
 #include "PictureFit.h"
 
 union SDL_Event;
@@ -88,9 +87,10 @@ class Presentation {
     double mPointScaleX = 1.0, mPointScaleY = 1.0;
     PictureRect mRect;
     // What the application draws into; with samples, resolved into mResolvedFramebuffer before it
-    // is shown. Either way the finished picture is mPictureTexture.
+    // is shown. Either way the finished picture is mPicture.
     GLuint mDrawFramebuffer = 0, mResolvedFramebuffer = 0;
-    GLuint mColorBuffer = 0, mDepthBuffer = 0, mPictureTexture = 0;
+    GLuint mColorBuffer = 0, mDepthBuffer = 0;
+    gl::Texture mPicture;
 };
 
 } // namespace cinder::app

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "DataSource.h"
 #include "Exception.h"
@@ -41,6 +42,20 @@ class Source {
     virtual std::unique_ptr<Loader> createLoader(uint32_t sampleRate, uint16_t channelCount) const = 0;
 };
 using SourceRef = std::shared_ptr<Source>;
+
+// A source decoded from data it keeps, at the rate and with the channels the data holds.
+class SourceFile : public Source {
+  public:
+    uint32_t getSampleRate() const override { return mSampleRate; }
+    uint16_t getChannelCount() const override { return mChannelCount; }
+
+  protected:
+    explicit SourceFile(DataSourceRef dataSource) : mDataSource(std::move(dataSource)) {}
+
+    DataSourceRef mDataSource;
+    uint32_t mSampleRate = 0;
+    uint16_t mChannelCount = 0;
+};
 
 class IoRegistrar {
   public:

@@ -245,7 +245,7 @@ SourceRef SourceFileMp3::createRef(DataSourceRef dataSource) {
     return std::make_shared<SourceFileMp3>(std::move(dataSource));
 }
 
-SourceFileMp3::SourceFileMp3(DataSourceRef dataSource) : mDataSource(std::move(dataSource)) {
+SourceFileMp3::SourceFileMp3(DataSourceRef dataSource) : SourceFile(std::move(dataSource)) {
     if (!mDataSource ||
         !startsLikeMpegAudio(static_cast<const unsigned char*>(mDataSource->getData()), mDataSource->getDataSize()))
         throw IoExceptionFailedLoad("not MPEG audio data");

@@ -72,7 +72,7 @@ SourceRef SourceFileWav::createRef(DataSourceRef dataSource) {
     return std::make_shared<SourceFileWav>(std::move(dataSource));
 }
 
-SourceFileWav::SourceFileWav(DataSourceRef dataSource) : mDataSource(std::move(dataSource)) {
+SourceFileWav::SourceFileWav(DataSourceRef dataSource) : SourceFile(std::move(dataSource)) {
     if (!mDataSource)
         throw IoExceptionFailedLoad("no WAV data");
     const auto* data = static_cast<const unsigned char*>(mDataSource->getData());

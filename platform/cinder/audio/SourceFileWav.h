@@ -5,23 +5,18 @@
 
 namespace cinder::audio {
 
-class SourceFileWav : public Source {
+class SourceFileWav : public SourceFile {
   public:
     // Throws IoExceptionFailedLoad unless the data is a RIFF WAVE file of 8- or 16-bit PCM.
     static SourceRef createRef(DataSourceRef dataSource);
     explicit SourceFileWav(DataSourceRef dataSource);
 
-    uint32_t getSampleRate() const override { return mSampleRate; }
-    uint16_t getChannelCount() const override { return mChannelCount; }
     uint32_t getFrameCount() const { return mFrameCount; }
     std::unique_ptr<Loader> createLoader(uint32_t sampleRate, uint16_t channelCount) const override;
 
   private:
-    DataSourceRef mDataSource;
     const unsigned char* mSamples = nullptr;
     uint32_t mFrameCount = 0;
-    uint32_t mSampleRate = 0;
-    uint16_t mChannelCount = 0;
     uint16_t mBitsPerSample = 0;
 };
 

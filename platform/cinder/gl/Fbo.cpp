@@ -1,49 +1,23 @@
 // Off-screen frame buffer with a colour and a depth texture.
 #include "Fbo.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 
+#include "EntryPoints.h"
 #include "StateScope.h"
 
 namespace cinder::gl {
 
 namespace {
 
-// The frame-buffer entry points come from the driver at run time: the OpenGL library the kit links
-// exports only core functions, not the EXT ones.
-struct FramebufferCalls {
-    PFNGLGENFRAMEBUFFERSEXTPROC gen = nullptr;
-    PFNGLDELETEFRAMEBUFFERSEXTPROC remove = nullptr;
-    PFNGLBINDFRAMEBUFFEREXTPROC bind = nullptr;
-    PFNGLFRAMEBUFFERTEXTURE2DEXTPROC texture2D = nullptr;
-    PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC status = nullptr;
-};
-
-const FramebufferCalls& framebufferCalls() {
-    // Looked up again until found: before the video subsystem is up there is nothing to find.
-    static FramebufferCalls calls;
-    if (!calls.bind) {
-        FramebufferCalls& c = calls;
-        c.gen = reinterpret_cast<PFNGLGENFRAMEBUFFERSEXTPROC>(SDL_GL_GetProcAddress("glGenFramebuffersEXT"));
-        c.remove = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSEXTPROC>(SDL_GL_GetProcAddress("glDeleteFramebuffersEXT"));
-        c.bind = reinterpret_cast<PFNGLBINDFRAMEBUFFEREXTPROC>(SDL_GL_GetProcAddress("glBindFramebufferEXT"));
-        c.texture2D =
-            reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DEXTPROC>(SDL_GL_GetProcAddress("glFramebufferTexture2DEXT"));
-        c.status =
-            reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC>(SDL_GL_GetProcAddress("glCheckFramebufferStatusEXT"));
-    }
-    return calls;
-}
-
-void glGenFramebuffersEXT(GLsizei n, GLuint* ids) { framebufferCalls().gen(n, ids); }
-void glDeleteFramebuffersEXT(GLsizei n, const GLuint* ids) { framebufferCalls().remove(n, ids); }
-void glBindFramebufferEXT(GLenum target, GLuint id) { framebufferCalls().bind(target, id); }
+// The names the rest of this file calls, through the driver's entry points.
+void glGenFramebuffersEXT(GLsizei n, GLuint* ids) { entryPoints().genFramebuffersEXT(n, ids); }
+void glDeleteFramebuffersEXT(GLsizei n, const GLuint* ids) { entryPoints().deleteFramebuffersEXT(n, ids); }
+void glBindFramebufferEXT(GLenum target, GLuint id) { entryPoints().bindFramebufferEXT(target, id); }
 void glFramebufferTexture2DEXT(GLenum target, GLenum attachment, GLenum texTarget, GLuint texture, GLint level) {
-    framebufferCalls().texture2D(target, attachment, texTarget, texture, level);
+    entryPoints().framebufferTexture2DEXT(target, attachment, texTarget, texture, level);
 }
-GLenum glCheckFramebufferStatusEXT(GLenum target) { return framebufferCalls().status(target); }
+GLenum glCheckFramebufferStatusEXT(GLenum target) { return entryPoints().checkFramebufferStatusEXT(target); }
 
 } // namespace
 
@@ -75,8 +49,7 @@ const char* statusName(GLenum status) {
 } // namespace
 
 Fbo::Fbo(int width, int height, bool alpha, bool color, bool depth) {
-    const FramebufferCalls& calls = framebufferCalls();
-    if (!calls.gen || !calls.remove || !calls.bind || !calls.texture2D || !calls.status)
+    if (!entryPoints().completeEXT())
         throw FboExceptionInvalidSpecification("The OpenGL driver offers no frame buffer objects");
     auto obj = std::make_shared<Obj>();
     obj->width = width;
