@@ -59,7 +59,7 @@ inline constexpr float kUndecided = 4.0f;
 
 // The phase rounded to float where every value within 2^-40 of the approximation, the exact atan2
 // and the library's among them, rounds to the same float; kUndecided elsewhere (about one bin in
-// 30,000, two infinite parts and NaNs).
+// 45,000, two infinite parts and NaNs).
 inline float decidedPhase(float im, float re) {
     const double angle = approximatePhase(im, re);
     const double margin = std::fabs(angle) * 0x1p-40;
