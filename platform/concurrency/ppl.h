@@ -6,10 +6,6 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-#include <tbb/partitioner.h>
-
 namespace Concurrency {
 
 // Below this many iterations a loop runs on the calling thread. Handing work to oneTBB costs
@@ -24,6 +20,40 @@ inline constexpr std::uint64_t kSerialIterations = 65536;
 inline constexpr std::uint64_t kGrainIterations = 1024;
 
 namespace detail {
+
+// Shares iterations [0, count) out over oneTBB's workers and the calling thread, about
+// kGrainIterations at a time, calling share(context, begin, end) for each piece; returns when all
+// have run, and passes an exception of one of them on. Built apart (ppl.cpp), so that oneTBB's
+// headers are compiled once; in ThreadSanitizer builds without instrumentation, like oneTBB's
+// library, whose uninstrumented hand-offs would otherwise make TBB's own bookkeeping look racy.
+void runShared(std::uint64_t count, void (*share)(const void* context, std::uint64_t begin, std::uint64_t end),
+               const void* context);
+
+// The hand-offs of a share to a worker and of its end back to the caller happen inside oneTBB,
+// unseen by ThreadSanitizer. Stated here: what the caller wrote before the loop comes before every
+// share, and every share before what the caller does after it. Shares stay unordered among
+// themselves, so a race between iterations on different threads is still reported. Without
+// ThreadSanitizer these do nothing.
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+inline void handOver(const void* token) { __tsan_release(const_cast<void*>(token)); }
+inline void takeOver(const void* token) { __tsan_acquire(const_cast<void*>(token)); }
+#else
+inline void handOver(const void*) {}
+inline void takeOver(const void*) {}
+#endif
+
+// The same at the end of a scope, however it ends: an exception thrown by an iteration is made on
+// one thread and caught on the caller's.
+struct HandOverAtExit {
+    const void* token;
+    ~HandOverAtExit() { handOver(token); }
+};
+struct TakeOverAtExit {
+    const void* token;
+    ~TakeOverAtExit() { takeOver(token); }
+};
 
 // Index arithmetic is done modulo 2^64, so that no range near the limits of Index overflows.
 template <std::integral Index>
@@ -72,12 +102,24 @@ void parallel_for(Index first, Index last, Index step, const Function& func) {
         detail::runIterations(first, step, 0, count, func);
         return;
     }
-    tbb::parallel_for(
-        tbb::blocked_range<std::uint64_t>(0, count, kGrainIterations),
-        [&](const tbb::blocked_range<std::uint64_t>& range) {
-            detail::runIterations(first, step, range.begin(), range.end(), func);
+    struct Loop {
+        Index first;
+        Index step;
+        const Function& func;
+        char start;
+        char finish;
+    } loop {first, step, func, 0, 0};
+    detail::handOver(&loop.start);
+    const detail::TakeOverAtExit finished {&loop.finish};
+    detail::runShared(
+        count,
+        [](const void* context, std::uint64_t begin, std::uint64_t end) {
+            const Loop& l = *static_cast<const Loop*>(context);
+            detail::takeOver(&l.start);
+            const detail::HandOverAtExit done {&l.finish};
+            detail::runIterations(l.first, l.step, begin, end, l.func);
         },
-        tbb::simple_partitioner());
+        &loop);
 }
 
 template <std::integral Index, typename Function>

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -124,5 +125,51 @@ TEST(ConcurrencyParallelFor, TwoArgumentFormStepsByOne) {
     Concurrency::parallel_for(1, 100001, [&](int i) { sum.fetch_add(i); });
     EXPECT_EQ(sum.load(), 100000LL * 100001LL / 2);
 }
+
+// Plain memory written by the caller before a loop that fans out is read by its iterations, each
+// writes its own entry, and the caller reads them all after it: nothing to report in a
+// ThreadSanitizer build, and every value where it belongs in any build.
+TEST(ConcurrencyParallelFor, PlainWritesBeforeInAndAfterAFannedOutLoopAreOrdered) {
+    const int size = 1 << 18;
+    std::vector<int> input(static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i) {
+        input[std::size_t(i)] = 3 * i;
+    }
+    std::vector<int> output(std::size_t(size), -1);
+    Concurrency::parallel_for(0, size, [&](int i) { output[std::size_t(i)] = input[std::size_t(i)] + 1; });
+    for (int i = 0; i < size; ++i) {
+        ASSERT_EQ(output[std::size_t(i)], 3 * i + 1) << i;
+    }
+}
+
+#if defined(__SANITIZE_THREAD__)
+// Loops that fan out until an iteration has run on a thread other than the caller's, every
+// iteration writing one plain variable: a race between iterations on different threads.
+void raceBetweenIterations() {
+    int shared = 0;
+    std::atomic<bool> otherThreadRan {false};
+    const std::thread::id caller = std::this_thread::get_id();
+    while (!otherThreadRan.load()) {
+        Concurrency::parallel_for(0, 1 << 18, [&](int i) {
+            shared = i;
+            if (std::this_thread::get_id() != caller) {
+                otherThreadRan.store(true);
+            }
+        });
+    }
+}
+
+// The race is reported (and so ends the program with ThreadSanitizer's status), though oneTBB's
+// library, which runs the iterations, is not built for ThreadSanitizer and its reports are left out.
+TEST(ConcurrencyParallelForDeathTest, RaceBetweenIterationsIsReported) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            raceBetweenIterations();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(66), "ThreadSanitizer: data race");
+}
+#endif
 
 } // namespace
