@@ -16,42 +16,52 @@ namespace {
 // sin(3.14159274...) = -8.742278e-08 rather than 0.
 constexpr float kPi = 3.14159265358979323846f;
 
-// The polar form of every bin: magnitudes and phases in loops the compiler vectorises, then the
-// rare phases they leave to the library.
-void polarForm(const float* real, const float* imag, float* amplitudes, float* phases, int bins) {
-    parallel_for(0, bins, 1, [=](int i) {
-        amplitudes[i] = polar::magnitude(real[i], imag[i]);
-        phases[i] = polar::decidedPhase(imag[i], real[i]);
-    });
-    parallel_for(0, bins, 1, [=](int i) {
-        if (phases[i] == polar::kUndecided) {
-            phases[i] = polar::exactPhase(imag[i], real[i]);
-        }
-    });
+} // namespace
+
+namespace polar {
+
+namespace {
+
+// flatten pulls the loops of convert into each build, so that each is vectorised for its processor.
+// Chosen at run time rather than by the loader (an ifunc), which ThreadSanitizer builds cannot
+// start with.
+__attribute__((target("avx512f"), flatten)) void convertAvx512(const float* real, const float* imag, float* amplitudes,
+                                                               float* phases, int bins) {
+    convert(real, imag, amplitudes, phases, bins);
 }
 
-// The same, built for processors with AVX2 and for any other; flatten pulls the loops into each, so
-// that each is vectorised for its processor. Chosen at run time rather than by the loader (an ifunc),
-// which ThreadSanitizer builds cannot start with.
-__attribute__((target("avx2"), flatten)) void polarFormAvx2(const float* real, const float* imag, float* amplitudes,
-                                                            float* phases, int bins) {
-    polarForm(real, imag, amplitudes, phases, bins);
+__attribute__((target("avx2"), flatten)) void convertAvx2(const float* real, const float* imag, float* amplitudes,
+                                                          float* phases, int bins) {
+    convert(real, imag, amplitudes, phases, bins);
 }
 
-__attribute__((flatten)) void polarFormBaseline(const float* real, const float* imag, float* amplitudes, float* phases,
-                                                int bins) {
-    polarForm(real, imag, amplitudes, phases, bins);
-}
-
-bool hasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
+__attribute__((flatten)) void convertBaseline(const float* real, const float* imag, float* amplitudes, float* phases,
+                                              int bins) {
+    convert(real, imag, amplitudes, phases, bins);
 }
 
 } // namespace
+
+const Build kBuilds[3] = {
+    {"avx512", convertAvx512, [] { return __builtin_cpu_supports("avx512f") != 0; }},
+    {"avx2", convertAvx2, [] { return __builtin_cpu_supports("avx2") != 0; }},
+    {"baseline", convertBaseline, [] { return true; }},
+};
+
+const Build& widestBuild() {
+    static const Build& chosen = []() -> const Build& {
+        __builtin_cpu_init();
+        for (const Build& build : kBuilds) {
+            if (build.runsHere()) {
+                return build;
+            }
+        }
+        return kBuilds[2];
+    }();
+    return chosen;
+}
+
+} // namespace polar
 
 std::shared_ptr<Kiss> Kiss::create(int size) {
     // shared_ptr deletes the analyser itself if its bookkeeping cannot be allocated.
@@ -240,11 +250,7 @@ void Kiss::computePolar() {
         transform();
 
         countStep(STEP_POLAR_CONVERSION);
-        if (hasAvx2()) {
-            polarFormAvx2(mRealParts, mImagParts, mAmplitudes, mPhases, mNumBins);
-        } else {
-            polarFormBaseline(mRealParts, mImagParts, mAmplitudes, mPhases, mNumBins);
-        }
+        polar::widestBuild().convert(mRealParts, mImagParts, mAmplitudes, mPhases, mNumBins);
 
         mPolarCurrent = true;
         mPolarNormalized = mCartesianNormalized;

@@ -8,6 +8,9 @@
 #pragma once
 
 #include <cmath>
+#include <ostream>
+
+#include "ppl.h"
 
 namespace polar {
 
@@ -70,5 +73,37 @@ inline float decidedPhase(float im, float re) {
 
 // The phase of a bin the approximation left undecided, from the library.
 inline float exactPhase(float im, float re) { return float(std::atan2(double(im), double(re))); }
+
+// The polar form of bins [0, bins): magnitudes and decided phases in a loop the compiler vectorises,
+// then the library's phase for the rare bins left undecided.
+inline void convert(const float* real, const float* imag, float* amplitudes, float* phases, int bins) {
+    Concurrency::parallel_for(0, bins, 1, [=](int i) {
+        amplitudes[i] = magnitude(real[i], imag[i]);
+        phases[i] = decidedPhase(imag[i], real[i]);
+    });
+    Concurrency::parallel_for(0, bins, 1, [=](int i) {
+        if (phases[i] == kUndecided) {
+            phases[i] = exactPhase(imag[i], real[i]);
+        }
+    });
+}
+
+// convert, built for processors with AVX-512, with AVX2 and for any other (in Kiss.cpp, with the
+// analyser's floating-point options): each is vectorised as wide as its processor allows, and all
+// give the same bits.
+struct Build {
+    const char* name;
+    void (*convert)(const float* real, const float* imag, float* amplitudes, float* phases, int bins);
+    // Whether this processor runs it.
+    bool (*runsHere)();
+};
+
+inline void PrintTo(const Build& build, std::ostream* out) { *out << build.name; }
+
+// Widest first.
+extern const Build kBuilds[3];
+
+// The widest build this processor runs.
+const Build& widestBuild();
 
 } // namespace polar

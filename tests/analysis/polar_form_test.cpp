@@ -149,13 +149,18 @@ INSTANTIATE_TEST_SUITE_P(, AnalysisPolarFormSweep,
                          testing::Values(Sweep {"any_bits", anyFloat}, Sweep {"parts_of_one_size", partOfOneSize}),
                          [](const testing::TestParamInfo<Sweep>& info) { return std::string(info.param.name); });
 
-// The analyser's polar step over bins that hold the special pairs and the first pairs the
-// vectorised form leaves undecided, amid ordinary ones.
-TEST(AnalysisPolarForm, TheAnalysersStepGivesTheDefinedFormOfEveryBin) {
-    std::vector<float> real, imag;
+// Bins that hold the special pairs and the first pairs the vectorised form leaves undecided, amid
+// ordinary ones.
+struct Bins {
+    std::vector<float> real;
+    std::vector<float> imag;
+};
+
+Bins testBins() {
+    Bins bins;
     for (const Bin& bin : kSpecialBins) {
-        real.push_back(bin.re);
-        imag.push_back(bin.im);
+        bins.real.push_back(bin.re);
+        bins.imag.push_back(bin.im);
     }
     std::mt19937 random(7);
     int undecided = 0;
@@ -163,24 +168,51 @@ TEST(AnalysisPolarForm, TheAnalysersStepGivesTheDefinedFormOfEveryBin) {
         const float re = partOfOneSize(random, 0);
         const float im = partOfOneSize(random, 0);
         const bool leftToTheLibrary = polar::decidedPhase(im, re) == polar::kUndecided;
-        if (leftToTheLibrary || real.size() < 1000) {
-            real.push_back(re);
-            imag.push_back(im);
+        if (leftToTheLibrary || bins.real.size() < 1000) {
+            bins.real.push_back(re);
+            bins.imag.push_back(im);
             undecided += leftToTheLibrary ? 1 : 0;
         }
     }
-    const int bins = int(real.size());
-    auto kiss = Kiss::create(2 * (bins - 1));
-    ASSERT_EQ(kiss->getBinSize(), bins);
-    KissTestAccess::setCartesian(*kiss, real, imag);
+    return bins;
+}
+
+void expectDefinedForm(const Bins& bins, const float* amplitudes, const float* phases) {
+    for (std::size_t i = 0; i < bins.real.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "bin " << i << ": " << bins.real[i] << ", " << bins.imag[i]);
+        EXPECT_TRUE(sameFloat(amplitudes[i], definedMagnitude(bins.real[i], bins.imag[i])));
+        EXPECT_TRUE(sameFloat(phases[i], definedPhase(bins.real[i], bins.imag[i])));
+    }
+}
+
+// The analyser's polar step, through whichever build this processor runs.
+TEST(AnalysisPolarForm, TheAnalysersStepGivesTheDefinedFormOfEveryBin) {
+    const Bins bins = testBins();
+    const int count = int(bins.real.size());
+    auto kiss = Kiss::create(2 * (count - 1));
+    ASSERT_EQ(kiss->getBinSize(), count);
+    KissTestAccess::setCartesian(*kiss, bins.real, bins.imag);
 
     const float* amplitudes = kiss->getAmplitude();
     const float* phases = kiss->getPhase();
-    for (int i = 0; i < bins; ++i) {
-        SCOPED_TRACE(testing::Message() << "bin " << i << ": " << real[std::size_t(i)] << ", " << imag[std::size_t(i)]);
-        EXPECT_TRUE(sameFloat(amplitudes[i], definedMagnitude(real[std::size_t(i)], imag[std::size_t(i)])));
-        EXPECT_TRUE(sameFloat(phases[i], definedPhase(real[std::size_t(i)], imag[std::size_t(i)])));
-    }
+    expectDefinedForm(bins, amplitudes, phases);
 }
+
+class AnalysisPolarFormBuild : public testing::TestWithParam<polar::Build> {};
+
+// Each build of the conversion this processor runs gives the same bits.
+TEST_P(AnalysisPolarFormBuild, GivesTheDefinedFormOfEveryBin) {
+    const polar::Build& build = GetParam();
+    if (!build.runsHere()) {
+        GTEST_SKIP() << "this processor does not run the " << build.name << " build";
+    }
+    const Bins bins = testBins();
+    std::vector<float> amplitudes(bins.real.size()), phases(bins.real.size());
+    build.convert(bins.real.data(), bins.imag.data(), amplitudes.data(), phases.data(), int(bins.real.size()));
+    expectDefinedForm(bins, amplitudes.data(), phases.data());
+}
+
+INSTANTIATE_TEST_SUITE_P(, AnalysisPolarFormBuild, testing::ValuesIn(polar::kBuilds),
+                         [](const testing::TestParamInfo<polar::Build>& info) { return std::string(info.param.name); });
 
 } // namespace
