@@ -97,8 +97,8 @@ void Presentation::createTargets() {
     gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
     glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
     const GLenum colorFormat = alphaBits > 0 ? GL_RGBA8 : GL_RGB8;
-    for (int k = 0; k < 32 && glGetError() != GL_NO_ERROR; ++k) {
-    }
+    // Only the targets' own creation is judged by check() below.
+    gl::discardPendingErrors();
 
     auto renderbuffer = [&](GLuint& id, int samples, GLenum format) {
         gl.genRenderbuffers(1, &id);
@@ -315,23 +315,24 @@ void Presentation::report() const {
                  mRect.height);
 }
 
+std::optional<PicturePoint> Presentation::onPicture(int x, int y) const {
+    return pictureAt(mRect, mWidth, mHeight, int(double(x) * mPointScaleX), int(double(y) * mPointScaleY));
+}
+
+PicturePoint Presentation::towardsPicture(int x, int y) const {
+    return pictureTowards(mRect, mWidth, mHeight, int(double(x) * mPointScaleX), int(double(y) * mPointScaleY));
+}
+
 bool Presentation::toPicture(SDL_Event& event) {
     const Presentation* p = sCurrent;
     if (!p || !p->mScaled)
         return true;
     auto at = [p](Sint32& x, Sint32& y, bool dropOffPicture) {
-        const int px = int(double(x) * p->mPointScaleX), py = int(double(y) * p->mPointScaleY);
-        if (dropOffPicture) {
-            const auto point = pictureAt(p->mRect, p->mWidth, p->mHeight, px, py);
-            if (!point)
-                return false;
-            x = point->x;
-            y = point->y;
-        } else {
-            const PicturePoint point = pictureTowards(p->mRect, p->mWidth, p->mHeight, px, py);
-            x = point.x;
-            y = point.y;
-        }
+        const std::optional<PicturePoint> point = dropOffPicture ? p->onPicture(x, y) : p->towardsPicture(x, y);
+        if (!point)
+            return false;
+        x = point->x;
+        y = point->y;
         return true;
     };
     switch (event.type) {
@@ -348,8 +349,7 @@ PicturePoint Presentation::pointerToPicture(int x, int y) {
     const Presentation* p = sCurrent;
     if (!p || !p->mScaled)
         return {x, y};
-    return pictureTowards(p->mRect, p->mWidth, p->mHeight, int(double(x) * p->mPointScaleX),
-                          int(double(y) * p->mPointScaleY));
+    return p->towardsPicture(x, y);
 }
 
 void Presentation::drawingArea(SDL_Window* window, int& width, int& height) {

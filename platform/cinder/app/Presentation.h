@@ -3,6 +3,7 @@
 // black bars.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "../gl/Texture.h"
@@ -69,6 +70,10 @@ class Presentation {
     void drawPicture(int x, int y, int width, int height);
     void resolve();
     void report() const;
+    // A point in window coordinates, in the picture's: pictureAt and pictureTowards (PictureFit.h)
+    // on the drawable pixel under it.
+    std::optional<PicturePoint> onPicture(int x, int y) const;
+    PicturePoint towardsPicture(int x, int y) const;
 
     SDL_Window* mWindow = nullptr;
     int mWidth = 0, mHeight = 0;

@@ -56,9 +56,8 @@ Fbo::Fbo(int width, int height, bool alpha, bool color, bool depth) {
     obj->height = height;
 
     FramebufferBindingScope keepBinding;
-    // Flush errors left by earlier calls so that only this buffer's own creation is judged below.
-    for (int k = 0; k < 32 && glGetError() != GL_NO_ERROR; ++k) {
-    }
+    // Only this buffer's own creation is judged below.
+    discardPendingErrors();
     glGenFramebuffersEXT(1, &obj->name.id);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, obj->name.id);
 
@@ -138,5 +137,10 @@ GLuint sWindowFramebuffer = 0;
 
 GLuint windowFramebuffer() { return sWindowFramebuffer; }
 void setWindowFramebuffer(GLuint id) { sWindowFramebuffer = id; }
+
+void discardPendingErrors() {
+    for (int k = 0; k < 32 && glGetError() != GL_NO_ERROR; ++k) {
+    }
+}
 
 } // namespace cinder::gl

@@ -59,4 +59,8 @@ class Fbo {
 GLuint windowFramebuffer();
 void setWindowFramebuffer(GLuint id);
 
+// Drops the errors earlier calls left pending (at most 32: a driver that never stops reporting one
+// does not hang the caller), so that glGetError afterwards judges only what follows.
+void discardPendingErrors();
+
 } // namespace cinder::gl

@@ -130,25 +130,15 @@ std::array<float, 16> rotationMatrix(float degrees, const Vec3f& axis) {
     }
     const double radians = double(degrees) * 3.14159265358979323846 / 180.0;
     const double c = std::cos(radians), s = std::sin(radians), C = 1.0 - c;
-    // Column-major: element (row, column) at [column * 4 + row].
+    // Column-major: element (row, column) at [column * 4 + row]; one column a line.
+    // clang-format off
     return {
-        toFloat(c + C * x * x),
-        toFloat(C * x * y + s * z),
-        toFloat(C * x * z - s * y),
-        0.0f,
-        toFloat(C * x * y - s * z),
-        toFloat(c + C * y * y),
-        toFloat(C * y * z + s * x),
-        0.0f,
-        toFloat(C * x * z + s * y),
-        toFloat(C * y * z - s * x),
-        toFloat(c + C * z * z),
-        0.0f,
-        0.0f,
-        0.0f,
-        0.0f,
-        1.0f,
+        toFloat(c + C * x * x),     toFloat(C * x * y + s * z), toFloat(C * x * z - s * y), 0.0f,
+        toFloat(C * x * y - s * z), toFloat(c + C * y * y),     toFloat(C * y * z + s * x), 0.0f,
+        toFloat(C * x * z + s * y), toFloat(C * y * z - s * x), toFloat(c + C * z * z),     0.0f,
+        0.0f,                       0.0f,                       0.0f,                       1.0f,
     };
+    // clang-format on
 }
 
 } // namespace cinder::gl
