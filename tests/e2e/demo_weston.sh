@@ -96,6 +96,10 @@ for choice in "$@"; do
     kill -0 "$demo_pid" 2>/dev/null || fail "$driver $size: the demo ended early"
     last="$(grep presentation "$log" | tail -1)"
     [[ "$last" =~ ^${expected}$ ]] || fail "$driver $size: the presentation moved on: $last"
+    # Weston draws the pointer into its output, over whatever window lies below it, wherever it
+    # last saw it (the output's corner, on the bars, when it has seen no motion): put it in the
+    # middle of the output, which the picture covers at every size.
+    DISPLAY="$outer_display" xdotool mousemove $((ow / 2)) $((oh / 2))
     # Weston animates windows in and out (the launcher fades away); look at its output, as the X
     # display shows it, until it has settled on the demo's picture alone.
     wait_for 30 screen_shows_picture_only || {
