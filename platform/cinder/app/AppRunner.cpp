@@ -329,6 +329,7 @@ void VideoScope::open() {
     // window must not be minimised (which gives the display mode back) when the focus moves.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    XErrorTrap::installBeforeVideo();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const char* display = SDL_getenv("DISPLAY");
         throw Exception(std::string("Cannot open the display") + (display ? std::string(" ") + display : "") + ": " +

@@ -79,10 +79,28 @@ void setXWindowClass(SDL_Window* window, const std::string& name) {
 }
 
 void destroyWindowAndSync(SDL_Window* window) {
-    Display* display = xWindowOf(window).first;
+    const auto [display, xWindow] = xWindowOf(window);
+    XWindowAttributes attributes;
+    if (display && !XGetWindowAttributes(display, xWindow, &attributes)) {
+        // Another client destroyed the window. SDL's hide step may still take it for shown (it
+        // reads the state of a gone window as "not hidden"), withdraw it and wait for an
+        // UnmapNotify that the server will never send. This one stands in for it; when SDL does
+        // not wait, it is dropped with the connection's other events for a window SDL no longer has.
+        XEvent unmap {};
+        unmap.xunmap.type = UnmapNotify;
+        unmap.xunmap.display = display;
+        unmap.xunmap.event = xWindow;
+        unmap.xunmap.window = xWindow;
+        XPutBackEvent(display, &unmap);
+    }
     SDL_DestroyWindow(window);
     if (display)
         XSync(display, False);
+}
+
+void XErrorTrap::installBeforeVideo() {
+    sState.store(kNone);
+    XSetErrorHandler(recordXError);
 }
 
 void XErrorTrap::install() {

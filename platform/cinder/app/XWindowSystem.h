@@ -15,7 +15,8 @@ void setXWindowClass(SDL_Window* window, const std::string& name);
 
 // Destroys the window and waits for the X server's answers, so that an error it raises (another
 // client destroyed the window first) reaches XErrorTrap rather than the handler SDL puts back when
-// the video system quits.
+// the video system quits. Returns also when another client destroyed the X window first, however
+// SDL's idea of it stands.
 void destroyWindowAndSync(SDL_Window* window);
 
 // SDL's own X error handler answers an error by sending display-mode requests from inside the
@@ -23,7 +24,15 @@ void destroyWindowAndSync(SDL_Window* window);
 // was destroyed by another client) that deadlocks on Xlib's lock, and Xlib's default handler
 // behind it would end the process with the display left switched. This handler only records the
 // first error: the loop then ends and the kit shuts down as on any other way out.
+//
+// SDL also puts back, when its video system quits, the handler it found when it started, and only
+// then closes its connections. Errors still unread on them (SDL's wake-up message sent to a window
+// that another client had destroyed) would reach Xlib's default handler, which prints and exits:
+// installBeforeVideo() makes the handler SDL finds, and puts back, this one.
 struct XErrorTrap {
+    // Takes over X errors before the video system starts (whatever driver it will choose: only
+    // Xlib connections consult the handler). Forgets any earlier error.
+    static void installBeforeVideo();
     // Takes over X errors when the video system runs on X11; SDL puts back the handler it found
     // when the video system quits. Forgets any earlier error.
     static void install();
