@@ -4,6 +4,7 @@
 // deadline instead of stopping the whole test binary.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <SDL_opengl.h>
 
 namespace {
 
@@ -36,6 +38,7 @@ struct ChildOutcome {
     int status = -1;     // exit status when it exited
     int signal = 0;      // the signal that ended it, if one did
     double seconds = 0;  // how long it ran, or how long it was given
+    long peakKiB = 0;    // the child's peak resident memory
 };
 
 // Runs `body` in a child process and waits for it until `deadline`; a child still running then
@@ -49,7 +52,9 @@ ChildOutcome runInChild(const std::function<int()>& body, std::chrono::seconds d
     ChildOutcome outcome;
     int status = 0;
     while (std::chrono::steady_clock::now() - start < deadline) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
+        rusage usage {};
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        outcome.peakKiB = usage.ru_maxrss;
         if (done == pid) {
             outcome.ended = true;
             if (WIFEXITED(status))
@@ -171,6 +176,66 @@ int destroyGoneWindow(const GoneCase& gone) {
         destroyWindowAndSync(window);
     }
     return kDone;
+}
+
+// Leaves the stack below the caller full of a large value, as a deep call before may leave it, so
+// that whatever a callee leaves unset reads as that value.
+__attribute__((noinline)) void fillStackBelow() {
+    volatile unsigned char filler[64 * 1024];
+    std::memset(const_cast<unsigned char*>(filler), 0x7f, sizeof filler);
+}
+
+// A frame drawn into the window after another client destroyed it: the software renderer asks
+// the server for the window's size, which fails, and must not take its size from whatever the
+// stack held.
+int drawIntoWindow(bool destroyedFirst) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    VideoScope video;
+    try {
+        video.open();
+    } catch (...) {
+        return kNoVideo;
+    }
+    SDL_Window* window = SDL_CreateWindow("gone", 0, 0, 320, 240, SDL_WINDOW_OPENGL);
+    if (!window)
+        return kNoWindow;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    const auto [ours, xWindow] = xWindowOf(window);
+    if (!context || !ours)
+        return kNotX11;
+    SDL_GL_MakeCurrent(window, context);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+    if (destroyedFirst)
+        destroyFromOtherConnection(xWindow, Destroyed::Plainly);
+    for (int frame = 0; frame < 3; ++frame) {
+        fillStackBelow();
+        glClear(GL_COLOR_BUFFER_BIT);
+        fillStackBelow();
+        SDL_GL_SwapWindow(window);
+    }
+    glFinish();
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(context);
+    destroyWindowAndSync(window);
+    return kDone;
+}
+
+// Compared with the same frames drawn into the live window, in the same run: the renderer's
+// buffers for a 320 x 240 window are small beside the process, those of a size read from the stack
+// are not.
+TEST(XWindowGoneDrawing, FramesIntoTheGoneWindowTakeNoMoreMemoryThanIntoALiveOne) {
+    const auto deadline = std::chrono::seconds(60);
+    const ChildOutcome live = runInChild([] { return drawIntoWindow(false); }, deadline);
+    const ChildOutcome gone = runInChild([] { return drawIntoWindow(true); }, deadline);
+    ASSERT_TRUE(live.ended && gone.ended) << "still drawing after " << live.seconds << " s (live window) and "
+                                          << gone.seconds << " s (gone window)";
+    EXPECT_EQ(live.signal, 0) << "the live window's child ended by signal " << live.signal;
+    EXPECT_EQ(gone.signal, 0) << "the gone window's child ended by signal " << gone.signal;
+    ASSERT_EQ(live.status, kDone) << "the live window's child exited with status " << live.status;
+    EXPECT_EQ(gone.status, kDone) << "the gone window's child exited with status " << gone.status;
+    EXPECT_LT(gone.peakKiB, 2 * live.peakKiB) << "peak memory: " << gone.peakKiB << " KiB drawing into the gone window, "
+                                              << live.peakKiB << " KiB into the live one";
 }
 
 class XWindowGone : public testing::TestWithParam<GoneCase> {};

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <dlfcn.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -67,6 +68,24 @@ std::string requestName(Display* display, int major, int minor) {
 }
 
 } // namespace
+
+// Mesa's software renderer sizes the window's buffers from XGetGeometry without looking at its
+// status. On a window that another client has destroyed the request fails, and the renderer took
+// whatever its stack held for the size: gigabytes of buffers, seconds spent clearing them, now and
+// then a crash, before the kit could see the error and end the run. Here a failed request answers
+// a size of zero, which the renderer handles; a successful one is Xlib's own answer.
+extern "C" __attribute__((visibility("default"))) Status XGetGeometry(Display* display, Drawable drawable,
+                                                                      Window* root, int* x, int* y,
+                                                                      unsigned int* width, unsigned int* height,
+                                                                      unsigned int* border, unsigned int* depth) {
+    using Real = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned int*, unsigned int*, unsigned int*,
+                            unsigned int*);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "XGetGeometry"));
+    *root = 0;
+    *x = *y = 0;
+    *width = *height = *border = *depth = 0;
+    return real(display, drawable, root, x, y, width, height, border, depth);
+}
 
 void setXWindowClass(SDL_Window* window, const std::string& name) {
     const auto [display, xWindow] = xWindowOf(window);
