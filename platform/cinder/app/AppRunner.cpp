@@ -261,6 +261,7 @@ void WindowSession::show() {
         }
     }
     SDL_RaiseWindow(mWindow);
+    syncPointerPosition(mWindow);
 }
 
 void WindowSession::updateSize() {
@@ -405,6 +406,8 @@ void AppRunner::windowChanged(AppBasic& app, const SDL_WindowEvent& event) {
         app.quit();
     else if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED && app.mSession)
         app.mSession->sendResizeIfChanged();
+    else if (event.event == SDL_WINDOWEVENT_MOVED && app.mSession)
+        syncPointerPosition(app.mSession->window());
 }
 
 void AppRunner::run(AppBasic& app, VideoScope& video) {

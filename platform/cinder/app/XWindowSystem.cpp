@@ -1,4 +1,5 @@
-// What the kit asks of X11 itself: the window's class, and X errors that end the run.
+// What the kit asks of X11 itself: the window's class, the pointer's position, and X errors that
+// end the run.
 #include "XWindowSystem.h"
 
 #include <SDL.h>
@@ -95,6 +96,44 @@ void setXWindowClass(SDL_Window* window, const std::string& name) {
     both.push_back('\0');
     XClassHint hint {both.data(), both.data()};
     XSetClassHint(display, xWindow, &hint);
+}
+
+void syncPointerPosition(SDL_Window* window) {
+    const auto [display, xWindow] = xWindowOf(window);
+    if (!display)
+        return;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int buttons = 0;
+    // False when the pointer is on another screen.
+    if (!XQueryPointer(display, xWindow, &root, &child, &rootX, &rootY, &x, &y, &buttons))
+        return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (x < 0 || y < 0 || x >= w || y >= h)
+        return;
+    int knownX = 0, knownY = 0;
+    SDL_GetMouseState(&knownX, &knownY);
+    if (SDL_GetMouseFocus() == window && knownX == x && knownY == y)
+        return;
+    // SDL reads a sent MotionNotify as the server's own; SDL_WarpMouseInWindow would instead move
+    // the real pointer, back to where this query found it if the user moved it meanwhile.
+    XEvent motion {};
+    motion.xmotion.type = MotionNotify;
+    motion.xmotion.display = display;
+    motion.xmotion.window = xWindow;
+    motion.xmotion.root = root;
+    motion.xmotion.subwindow = None;
+    motion.xmotion.time = CurrentTime;
+    motion.xmotion.x = x;
+    motion.xmotion.y = y;
+    motion.xmotion.x_root = rootX;
+    motion.xmotion.y_root = rootY;
+    motion.xmotion.state = buttons;
+    motion.xmotion.is_hint = NotifyNormal;
+    motion.xmotion.same_screen = True;
+    XSendEvent(display, xWindow, False, PointerMotionMask, &motion);
+    XFlush(display);
 }
 
 void destroyWindowAndSync(SDL_Window* window) {

@@ -1,5 +1,5 @@
-// What the kit asks of X11 itself, where SDL has no call for it: the window's class, and X errors
-// that end the run instead of the process.
+// What the kit asks of X11 itself, where SDL has no call for it: the window's class, the pointer's
+// real position, and X errors that end the run instead of the process.
 #pragma once
 
 #include <string>
@@ -18,6 +18,17 @@ void setXWindowClass(SDL_Window* window, const std::string& name);
 // the video system quits. Returns also when another client destroyed the X window first, however
 // SDL's idea of it stands.
 void destroyWindowAndSync(SDL_Window* window);
+
+// SDL's X11 back end gives a button press the position of the last crossing or motion event it
+// read, not the press's own. A window that moves under a still pointer (a window manager maps it
+// inside its frame, then makes it full screen) gets neither, and the next click would land where
+// the pointer was over the window before it moved. Asks the server where the pointer is and hands
+// SDL a motion event to there, as if the pointer had moved: the user's pointer stays where it is.
+// Call it once the window shows, after any change of mode made then, and whenever it moves; a
+// change of size alone leaves the pointer where it was over the window. Does nothing unless the
+// window is an X11 one (Wayland's pointer-enter carries the position), or when the pointer is off
+// the window.
+void syncPointerPosition(SDL_Window* window);
 
 // SDL's own X error handler answers an error by sending display-mode requests from inside the
 // error callback; when the error was raised inside another Xlib call (Mesa's XSync after the window
