@@ -56,11 +56,29 @@ std::string windowClass() {
     return name.empty() ? std::string("dialog") : name;
 }
 
+// In the platform's dialogs only the left button presses a button or ticks a check box; the
+// others are taken here so that FLTK neither presses nor focuses the control.
+template <typename Base>
+class LeftButtonOnly : public Base {
+  public:
+    using Base::Base;
+
+    int handle(int event) override {
+        if ((event == FL_PUSH || event == FL_RELEASE) && Fl::event_button() != FL_LEFT_MOUSE)
+            return 1;
+        if (event == FL_DRAG && !(Fl::event_state() & FL_BUTTON1))
+            return 1;
+        return Base::handle(event);
+    }
+};
+
+using CheckBox = LeftButtonOnly<Fl_Check_Button>;
+
 // A push button that can carry the default mark: a black frame round it, as the platform draws
 // the button that Enter presses.
-class PushButton : public Fl_Button {
+class PushButton : public LeftButtonOnly<Fl_Button> {
   public:
-    using Fl_Button::Fl_Button;
+    using LeftButtonOnly<Fl_Button>::LeftButtonOnly;
     void setDefaultMark(bool marked) {
         if (marked != mMarked) {
             mMarked = marked;
@@ -70,7 +88,7 @@ class PushButton : public Fl_Button {
 
   protected:
     void draw() override {
-        Fl_Button::draw();
+        LeftButtonOnly<Fl_Button>::draw();
         if (mMarked) {
             fl_color(FL_BLACK);
             fl_rect(x(), y(), w(), h());
@@ -298,7 +316,7 @@ class FltkDialog {
         Fl_Widget* widget = nullptr;
         if (auto* button = dynamic_cast<Button*>(&control)) {
             if (button->isCheckBox())
-                widget = new Fl_Check_Button(control.mX, control.mY, control.mWidth, control.mHeight);
+                widget = new CheckBox(control.mX, control.mY, control.mWidth, control.mHeight);
             else
                 widget = new PushButton(control.mX, control.mY, control.mWidth, control.mHeight);
             widget->callback([](Fl_Widget* w, void* self) { static_cast<FltkDialog*>(self)->buttonClicked(w); }, this);

@@ -263,4 +263,37 @@ TEST_F(LauncherWindow, PageKeysGoToTheFarEdgeOfTheViewThenAPageOn) {
     }
 }
 
+TEST_F(LauncherWindow, OnlyTheLeftButtonPressesButtonsAndTheCheckBox) {
+    struct Case {
+        int control;
+        int button;
+        INT_PTR ended;
+        LRESULT checked;
+        int focused;
+    };
+    const char* const controlNames[] = {"", "Sunmaze", "Bail out trip"};
+    const char* const buttonNames[] = {"", "left", "middle", "right"};
+    const Case cases[] = {
+        {IDOK, FL_LEFT_MOUSE, kLauncherStart, BST_UNCHECKED, IDOK},
+        {IDOK, FL_MIDDLE_MOUSE, kLeftOpen, BST_UNCHECKED, IDOK},
+        {IDOK, FL_RIGHT_MOUSE, kLeftOpen, BST_UNCHECKED, IDOK},
+        {IDCANCEL, FL_LEFT_MOUSE, kLauncherBailOut, BST_UNCHECKED, IDCANCEL},
+        {IDCANCEL, FL_MIDDLE_MOUSE, kLeftOpen, BST_UNCHECKED, IDOK},
+        {IDCANCEL, FL_RIGHT_MOUSE, kLeftOpen, BST_UNCHECKED, IDOK},
+        {kCheckBox, FL_LEFT_MOUSE, kLeftOpen, BST_CHECKED, kCheckBox},
+        {kCheckBox, FL_MIDDLE_MOUSE, kLeftOpen, BST_UNCHECKED, IDOK},
+        {kCheckBox, FL_RIGHT_MOUSE, kLeftOpen, BST_UNCHECKED, IDOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(buttonNames[c.button]) + " click on " +
+                     (c.control == kCheckBox ? "the check box" : controlNames[c.control]));
+        Play play {{click(c.control, c.button)}};
+        EXPECT_EQ(playLauncher(play), c.ended);
+        if (c.ended != kLeftOpen || play.seen.ended)
+            continue;
+        EXPECT_EQ(play.seen.checked, c.checked);
+        EXPECT_EQ(play.seen.focused, c.focused);
+    }
+}
+
 } // namespace
