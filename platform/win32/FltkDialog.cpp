@@ -16,8 +16,10 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,11 +56,29 @@ std::string windowClass() {
     return name.empty() ? std::string("dialog") : name;
 }
 
+// In the platform's dialogs only the left button presses a button or ticks a check box; the
+// others are taken here so that FLTK neither presses nor focuses the control.
+template <typename Base>
+class LeftButtonOnly : public Base {
+  public:
+    using Base::Base;
+
+    int handle(int event) override {
+        if ((event == FL_PUSH || event == FL_RELEASE) && Fl::event_button() != FL_LEFT_MOUSE)
+            return 1;
+        if (event == FL_DRAG && !(Fl::event_state() & FL_BUTTON1))
+            return 1;
+        return Base::handle(event);
+    }
+};
+
+using CheckBox = LeftButtonOnly<Fl_Check_Button>;
+
 // A push button that can carry the default mark: a black frame round it, as the platform draws
 // the button that Enter presses.
-class PushButton : public Fl_Button {
+class PushButton : public LeftButtonOnly<Fl_Button> {
   public:
-    using Fl_Button::Fl_Button;
+    using LeftButtonOnly<Fl_Button>::LeftButtonOnly;
     void setDefaultMark(bool marked) {
         if (marked != mMarked) {
             mMarked = marked;
@@ -68,7 +88,7 @@ class PushButton : public Fl_Button {
 
   protected:
     void draw() override {
-        Fl_Button::draw();
+        LeftButtonOnly<Fl_Button>::draw();
         if (mMarked) {
             fl_color(FL_BLACK);
             fl_rect(x(), y(), w(), h());
@@ -81,10 +101,30 @@ class PushButton : public Fl_Button {
 
 // The list as a single-selection list box: the dialog model takes its keys, only the left
 // button selects, and a focused list with no selection marks its first line as the one the keys
-// start from.
+// start from. It scrolls by whole lines, as the model's page keys count them: the wheel and the
+// scroll bar ask for a top line through onScroll, and the view follows the model's top line.
 class ListBrowser : public Fl_Hold_Browser {
   public:
-    using Fl_Hold_Browser::Fl_Hold_Browser;
+    ListBrowser(int x, int y, int w, int h) : Fl_Hold_Browser(x, y, w, h) {
+        scrollbar.callback([](Fl_Widget* bar, void*) {
+            auto* self = static_cast<ListBrowser*>(bar->parent());
+            self->scrolledTo(int(static_cast<Fl_Scrollbar*>(bar)->value()));
+        });
+    }
+
+    std::function<void(int top)> onScroll;
+
+    int lineHeight() const {
+        fl_font(textfont(), textsize());
+        return std::max(1, fl_height());
+    }
+
+    // The list never scrolls sideways; FLTK's bbox() would count the horizontal scroll bar until
+    // the first draw hides it.
+    int viewHeight() const { return h() - Fl::box_dh(box() ? box() : FL_DOWN_BOX); }
+
+    // The top line at the top edge; at the end of the list the last line at the bottom edge.
+    void showTopLine(int top) { position(std::min(top * lineHeight(), lastPosition())); }
 
     int handle(int event) override {
         if (event == FL_KEYBOARD)
@@ -97,7 +137,12 @@ class ListBrowser : public Fl_Hold_Browser {
             return 1;
         if (onLines && event == FL_DRAG && !(Fl::event_state() & FL_BUTTON1))
             return 1;
-        return Fl_Hold_Browser::handle(event);
+        const int before = position();
+        const int handled = Fl_Hold_Browser::handle(event);
+        // A drag past the edges scrolls FLTK's way, by pixels.
+        if (position() != before)
+            scrolledTo(position());
+        return handled;
     }
 
   protected:
@@ -114,6 +159,16 @@ class ListBrowser : public Fl_Hold_Browser {
         fl_push_clip(X, Y, W, H);
         draw_focus(FL_NO_BOX, X, top, W + 1, height + 1);
         fl_pop_clip();
+    }
+
+  private:
+    int lastPosition() const { return std::max(0, full_height() - viewHeight()); }
+
+    void scrolledTo(int pixels) {
+        const int pageLines = std::max(1, viewHeight() / lineHeight());
+        const int top = pixels >= lastPosition() ? size() - pageLines : (pixels + lineHeight() / 2) / lineHeight();
+        if (onScroll)
+            onScroll(std::max(top, 0));
     }
 };
 
@@ -261,11 +316,11 @@ class FltkDialog {
         Fl_Widget* widget = nullptr;
         if (auto* button = dynamic_cast<Button*>(&control)) {
             if (button->isCheckBox())
-                widget = new Fl_Check_Button(control.mX, control.mY, control.mWidth, control.mHeight);
+                widget = new CheckBox(control.mX, control.mY, control.mWidth, control.mHeight);
             else
                 widget = new PushButton(control.mX, control.mY, control.mWidth, control.mHeight);
             widget->callback([](Fl_Widget* w, void* self) { static_cast<FltkDialog*>(self)->buttonClicked(w); }, this);
-        } else if (dynamic_cast<ListBox*>(&control)) {
+        } else if (auto* list = dynamic_cast<ListBox*>(&control)) {
             auto* browser = new ListBrowser(control.mX, control.mY, control.mWidth, control.mHeight);
             browser->textfont(FL_HELVETICA);
             browser->textsize(mFontSize);
@@ -273,6 +328,13 @@ class FltkDialog {
             browser->box((control.mStyle & WS_BORDER) ? FL_DOWN_BOX : FL_FLAT_BOX);
             browser->when(FL_WHEN_CHANGED | FL_WHEN_NOT_CHANGED);
             browser->callback([](Fl_Widget* w, void* self) { static_cast<FltkDialog*>(self)->listClicked(w); }, this);
+            // The page keys count the lines FLTK shows whole.
+            list->lineHeight = browser->lineHeight();
+            list->viewHeight = browser->viewHeight();
+            browser->onScroll = [this, list](int top) {
+                list->scrollTo(top);
+                sync(*list);
+            };
             widget = browser;
         } else {
             auto* box = new Fl_Box(control.mX, control.mY, control.mWidth, control.mHeight);
@@ -305,18 +367,17 @@ class FltkDialog {
         }
         Fl_Widget* widget = mWidgets[&changed];
         if (auto* list = dynamic_cast<ListBox*>(&changed)) {
-            auto* browser = static_cast<Fl_Hold_Browser*>(widget);
+            auto* browser = static_cast<ListBrowser*>(widget);
             if (browser->size() != int(list->lines().size())) {
                 browser->clear();
                 for (const std::string& line : list->lines())
                     browser->add(line.c_str());
             }
-            if (list->selection() >= 0) {
+            if (list->selection() >= 0)
                 browser->value(list->selection() + 1);
-                browser->make_visible(list->selection() + 1);
-            } else {
+            else
                 browser->deselect();
-            }
+            browser->showTopLine(list->topLine());
             // The first line's focus mark comes and goes with the selection.
             browser->redraw();
         } else if (auto* button = dynamic_cast<Button*>(&changed)) {

@@ -98,12 +98,32 @@ bool ListBox::select(int line) {
     if (line < 0 || line >= int(mLines.size()))
         return false;
     mSelection = line;
+    scrollIntoView(line);
     return true;
 }
 
 int ListBox::pageLines() const {
     const int border = (mStyle & WS_BORDER) ? 1 : 0;
-    return lineHeight > 0 ? std::max(1, (mHeight - 2 * border) / lineHeight) : 1;
+    const int height = viewHeight > 0 ? viewHeight : mHeight - 2 * border;
+    return lineHeight > 0 ? std::max(1, height / lineHeight) : 1;
+}
+
+int ListBox::lastTop() const { return std::max(0, int(mLines.size()) - pageLines()); }
+
+bool ListBox::scrollTo(int top) {
+    top = std::clamp(top, 0, lastTop());
+    if (top == mTop)
+        return false;
+    mTop = top;
+    return true;
+}
+
+bool ListBox::scrollIntoView(int line) {
+    if (line < mTop)
+        return scrollTo(line);
+    if (line >= mTop + pageLines())
+        return scrollTo(line - pageLines() + 1);
+    return false;
 }
 
 int ListBox::lineForKey(WPARAM key) const {
@@ -111,8 +131,11 @@ int ListBox::lineForKey(WPARAM key) const {
     if (count == 0)
         return -1;
     const int caret = std::max(mSelection, 0);
-    // A page moves the caret's line to the far edge of the page, so it stays in view.
+    // A page on moves the caret's line to the far edge of the next page, so that the line it
+    // leaves stays in view.
     const int page = std::max(1, pageLines() - 1);
+    const int first = mTop;
+    const int last = std::min(mTop + pageLines() - 1, count - 1);
     switch (key) {
     case VK_UP:
     case VK_LEFT: return mSelection < 0 ? 0 : std::max(caret - 1, 0);
@@ -120,8 +143,8 @@ int ListBox::lineForKey(WPARAM key) const {
     case VK_RIGHT: return mSelection < 0 ? 0 : std::min(caret + 1, count - 1);
     case VK_HOME: return 0;
     case VK_END: return count - 1;
-    case VK_PRIOR: return std::max(caret - page, 0);
-    case VK_NEXT: return std::min(caret + page, count - 1);
+    case VK_PRIOR: return caret > first ? first : std::max(caret - page, 0);
+    case VK_NEXT: return caret < last ? last : std::min(caret + page, count - 1);
     }
     return -1;
 }
@@ -155,6 +178,7 @@ LRESULT ListBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_RESETCONTENT:
         mLines.clear();
         mSelection = -1;
+        mTop = 0;
         notifyDialog(*this);
         return 0;
     case LB_GETCOUNT: return count;
@@ -168,8 +192,17 @@ LRESULT ListBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (index < -1 || index >= count)
             return LB_ERR;
         mSelection = index;
+        if (index >= 0)
+            scrollIntoView(index);
         notifyDialog(*this);
         return index == -1 ? LB_ERR : index;
+    case LB_GETTOPINDEX: return mTop;
+    case LB_SETTOPINDEX:
+        if (index < 0 || index >= count)
+            return LB_ERR;
+        scrollTo(index);
+        notifyDialog(*this);
+        return 0;
     case LB_SETSEL:
         // Only for lists with several selections.
         return LB_ERR;
@@ -292,7 +325,13 @@ void Dialog::notifyList(ListBox& list, WORD code) {
 }
 
 void Dialog::moveSelection(ListBox& list, int line) {
-    if (line == list.selection() || !list.select(line))
+    if (line == list.selection()) {
+        // A key that keeps the selection still brings it back into view.
+        if (list.scrollIntoView(line))
+            changed(list);
+        return;
+    }
+    if (!list.select(line))
         return;
     changed(list);
     notifyList(list, LBN_SELCHANGE);

@@ -42,24 +42,40 @@ class ListBox : public HWND__ {
 
     const std::vector<std::string>& lines() const { return mLines; }
     int selection() const { return mSelection; }
-    // Sets the selection as the user would, without notifying anybody.
+    // Sets the selection as the user would, without notifying anybody, and scrolls it into view.
     bool select(int line);
+
+    // The view: the list scrolls by whole lines, and its first line is the top line.
+    int topLine() const { return mTop; }
+    // Scrolls so that the line is the top one, or as near as the end of the list allows; returns
+    // whether the view moved.
+    bool scrollTo(int top);
+    // Scrolls as little as brings the line wholly into view; returns whether the view moved.
+    bool scrollIntoView(int line);
 
     // The line a navigation key (arrows, Home, End, Page Up, Page Down) selects, or -1 when the
     // key is none of these or the list is empty. With no selection the caret is on the first line.
+    // Page Down goes to the view's last line, and from there (or from below the view) a page on;
+    // Page Up likewise to the view's first line, then a page back.
     int lineForKey(WPARAM virtualKey) const;
     // The next line after the selection, round to the start, whose text begins with the
     // character whatever its case; -1 when none does.
     int lineStartingWith(char c) const;
-    // Whole lines that fit between the borders, at least one.
+    // Whole lines that fit in the view, at least one.
     int pageLines() const;
 
     // Height of one line in pixels: the height of the dialog's font.
     int lineHeight = 13;
+    // Height in pixels of the area that shows lines, when the front end knows it; 0: the
+    // control's height less its border.
+    int viewHeight = 0;
 
   private:
+    int lastTop() const;
+
     std::vector<std::string> mLines;
     int mSelection = -1;
+    int mTop = 0;
 };
 
 class Button : public HWND__ {
@@ -131,7 +147,8 @@ class Dialog : public HWND__ {
     // the tab stops in template order, Enter with any modifiers presses the button drawn as
     // default, Escape gives IDCANCEL, Space clicks the focused button; in a focused list the
     // arrows move the selection by a line, Home and End to the first and last line, Page Up and
-    // Page Down by a visible page. Returns false for a key it leaves to the control.
+    // Page Down to the far edge of the view, then a page on; the selection is scrolled into view.
+    // Returns false for a key it leaves to the control.
     bool pressKey(WPARAM virtualKey, unsigned modifiers = kNoModifiers);
     // A character typed (WM_CHAR): a focused list selects the next line that starts with it.
     // Returns false when no list has the focus.

@@ -247,6 +247,54 @@ TEST_F(DialogManager, ListKeysMoveTheSelectionAsASingleSelectionListBox) {
     }
 }
 
+// Page Down goes to the view's last line, and once there a page on, the new selection becoming
+// the view's last line; Page Up mirrors it with the first line. The program scrolls the list
+// (LB_SETTOPINDEX) as the user's wheel would, after selecting the start line.
+TEST_F(DialogManager, PageKeysGoToTheFarEdgeOfTheViewThenAPageOn) {
+    struct Case {
+        const char* what;
+        int lines;
+        int start;
+        int top; // the view's first line before the keys
+        std::vector<WPARAM> keys;
+        LRESULT selection;
+        LRESULT topAfter;
+    };
+    // 22 lines make a page: with 30 lines the view's first line goes from 0 to 8.
+    const Case cases[] = {
+        {"Page Down in a view scrolled past the selection", 30, 0, 8, {VK_NEXT}, 29, 8},
+        {"Page Down in a view scrolled part way", 30, 2, 5, {VK_NEXT}, 26, 5},
+        {"Page Down on the view's last line pages on", 30, 2, 0, {VK_NEXT, VK_NEXT}, 29, 8},
+        {"Page Down with the selection below the view pages on from it", 30, 25, 0, {VK_NEXT}, 29, 8},
+        {"Page Up in a view scrolled before the selection", 30, 29, 0, {VK_PRIOR}, 0, 0},
+        {"Page Up in a view scrolled part way", 30, 20, 5, {VK_PRIOR}, 5, 5},
+        {"Page Up on the view's first line pages back", 30, 26, 5, {VK_PRIOR, VK_PRIOR}, 0, 0},
+        {"Page Up with the selection above the view pages back from it", 30, 3, 8, {VK_PRIOR}, 0, 0},
+        {"an arrow out of the view scrolls it by a line", 30, 21, 0, {VK_DOWN}, 22, 1},
+        {"Home scrolls to the top", 30, 25, 8, {VK_HOME}, 0, 0},
+        {"a list shorter than a page: Page Down to its last line", 5, 1, 0, {VK_NEXT}, 4, 0},
+        {"a list shorter than a page: Page Up to its first line", 5, 3, 0, {VK_PRIOR}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LRESULT selection = LB_ERR, top = LB_ERR;
+        run([&](HWND d) {
+            for (int i = 0; i < c.lines; ++i)
+                SendDlgItemMessageA(d, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("line"));
+            SendDlgItemMessageA(d, kList, LB_SETCURSEL, WPARAM(c.start), 0);
+            SendDlgItemMessageA(d, kList, LB_SETTOPINDEX, WPARAM(c.top), 0);
+            win32::pressKey(d, VK_TAB);
+            win32::pressKey(d, VK_TAB);
+            for (WPARAM k : c.keys)
+                win32::pressKey(d, k);
+            selection = SendDlgItemMessageA(d, kList, LB_GETCURSEL, 0, 0);
+            top = SendDlgItemMessageA(d, kList, LB_GETTOPINDEX, 0, 0);
+        });
+        EXPECT_EQ(selection, c.selection);
+        EXPECT_EQ(top, c.topAfter);
+    }
+}
+
 TEST_F(DialogManager, TypedCharactersOutsideTheListSelectNothing) {
     LRESULT selection = 0;
     run([&](HWND d) {
@@ -316,6 +364,11 @@ TEST_F(DialogManager, ListBoxAnswersItsMessages) {
         EXPECT_EQ(send(LB_SETCURSEL, WPARAM(-1)), LB_ERR);
         EXPECT_EQ(send(LB_GETCURSEL), LB_ERR);
         EXPECT_EQ(send(LB_SETSEL, TRUE, 0), LB_ERR); // single selection only
+        // Two lines fit in one page: the view cannot scroll.
+        EXPECT_EQ(send(LB_GETTOPINDEX), 0);
+        EXPECT_EQ(send(LB_SETTOPINDEX, 1), 0);
+        EXPECT_EQ(send(LB_GETTOPINDEX), 0);
+        EXPECT_EQ(send(LB_SETTOPINDEX, 2), LB_ERR);
         EXPECT_EQ(send(LB_RESETCONTENT), 0);
         EXPECT_EQ(send(LB_GETCOUNT), 0);
     });
@@ -341,6 +394,8 @@ TEST_F(DialogManager, MessagesThatChangeAControlLetTheFrontEndFollow) {
         {"the count read", kList, LB_GETCOUNT, 0, 0, false},
         {"a line selected", kList, LB_SETCURSEL, 0, 0, true},
         {"a line past the end refused", kList, LB_SETCURSEL, 5, 0, false},
+        {"the list scrolled", kList, LB_SETTOPINDEX, 0, 0, true},
+        {"a scroll past the end refused", kList, LB_SETTOPINDEX, 5, 0, false},
         {"the selection cleared", kList, LB_SETCURSEL, WPARAM(-1), 0, true},
         {"the list emptied", kList, LB_RESETCONTENT, 0, 0, true},
         {"the box checked", kCheck, BM_SETCHECK, BST_CHECKED, 0, true},
