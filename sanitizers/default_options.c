@@ -14,8 +14,9 @@ const char* __lsan_default_options(void) {
     return "suppressions=" SUNMAZE_SANITIZER_DIR "/lsan.supp:print_suppressions=0";
 }
 
-/* Undefined behaviour stops the program like any other report, instead of only being printed. */
-const char* __ubsan_default_options(void) { return "halt_on_error=1:print_stacktrace=1"; }
+/* Undefined behaviour stops the program like any other report, instead of only being printed, and
+   with the same status as AddressSanitizer's (its own default is 1, the program's own failure). */
+const char* __ubsan_default_options(void) { return "halt_on_error=1:print_stacktrace=1:exitcode=86"; }
 
 const char* __tsan_default_options(void) {
     return "suppressions=" SUNMAZE_SANITIZER_DIR "/tsan.supp:exitcode=66:second_deadlock_stack=1";
