@@ -30,6 +30,27 @@ namespace win32 {
 
 namespace {
 
+// FLTK 1.3 reads its options (the focus box, tooltips, arrow-key navigation, ...) from preference
+// files the first time one is asked for, and writes the files back as it closes them: it creates
+// ~/.fltk/fltk.org/fltk.prefs and, run as root, rewrites /etc/fltk/fltk.org/fltk.prefs on every
+// run. The program writes no files, so the dialogs take FLTK's own defaults and mark the options
+// read before FLTK looks for them. FLTK keeps them in private statics and has no setter that leaves
+// the files alone; an explicit instantiation may name private members, which this template uses.
+void useFltkDefaultOptions();
+
+template <unsigned char* Read, unsigned char (*Options)[Fl::OPTION_LAST]>
+struct FltkOptionStore {
+    friend void useFltkDefaultOptions() {
+        (*Options)[Fl::OPTION_ARROW_FOCUS] = 0;
+        (*Options)[Fl::OPTION_VISIBLE_FOCUS] = 1;
+        (*Options)[Fl::OPTION_DND_TEXT] = 1;
+        (*Options)[Fl::OPTION_SHOW_TOOLTIPS] = 1;
+        (*Options)[Fl::OPTION_FNFC_USES_GTK] = 1;
+        *Read = 1;
+    }
+};
+template struct FltkOptionStore<&Fl::options_read_, &Fl::options_>;
+
 bool openDisplay() {
     if (fl_display)
         return true;
@@ -175,6 +196,7 @@ class ListBrowser : public Fl_Hold_Browser {
 class FltkDialog {
   public:
     FltkDialog(const DialogTemplate& t, DLGPROC procedure) {
+        useFltkDefaultOptions();
         mFontSize = fontPixels(t.pointSize);
         fl_font(FL_HELVETICA, mFontSize);
         const BaseUnits units =
