@@ -12,22 +12,29 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 case_fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-# Launcher rows: 0 is 320x200, 3 is 800x480, 4 is 800x600. Both outputs offer 800x600, neither
-# 320x200; 800x480 is added to the primary alone.
-#  primary row size      how
+# Launcher rows: 0 is 320x200, 3 is 800x480, 4 is 800x600, 17 is 1920x1080, 20 is 1920x1200.
+# Both outputs offer 800x600, 1920x1080 and 1920x1200, neither 320x200; 800x480 is added to the
+# primary alone. A mode the primary offers but cannot take where it is (the switched output would
+# stick out of the X screen) is shown scaled as well.
+#  primary row size       how
 cases=(
-  "DUMMY1   4  800x600   direct"
-  "DUMMY1   3  800x480   direct"
-  "DUMMY1   0  320x200   scaled"
-  "DUMMY0   4  800x600   direct"
-  "DUMMY0   3  800x480   direct"
+  "DUMMY1   4  800x600    direct"
+  "DUMMY1   3  800x480    direct"
+  "DUMMY1   0  320x200    scaled"
+  "DUMMY1  17  1920x1080  scaled"
+  "DUMMY0   4  800x600    direct"
+  "DUMMY0   3  800x480    direct"
+  "DUMMY0  20  1920x1200  scaled"
 )
 
-# until_ok SECONDS COMMAND...: runs the command until it succeeds or the wall-clock limit passes.
+# until_ok SECONDS COMMAND...: runs the command until it succeeds or the wall-clock limit passes;
+# a command that returns 2 says waiting longer cannot help.
 until_ok() {
-  local deadline=$(( SECONDS + $1 )); shift
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
+  local deadline=$(( SECONDS + $1 )) rc; shift
+  while :; do
+    "$@"; rc=$?
+    [ $rc = 0 ] && return 0
+    [ $rc = 2 ] || [ $SECONDS -ge $deadline ] && return 1
     sleep 0.1
   done
 }
@@ -92,7 +99,11 @@ wanted_state() {
   done <<<"$before"
   echo "$want_report"
 }
-settled() { [ "$(seen_state)" = "$(wanted_state)" ]; }
+settled() {
+  [ "$(seen_state)" = "$(wanted_state)" ] && return 0
+  kill -0 "$demo_pid" 2>/dev/null || return 2
+  return 1
+}
 restored() { [ "$(layout)" = "$before" ]; }
 
 run_case() {
@@ -108,13 +119,15 @@ run_case() {
   : >"$demo_err"
   # start_demo fails the whole script when the demo never shows: nothing after it could be judged.
   SUNMAZE_PRESENTATION_REPORT=1 start_demo "$exe" "${keys[@]}"
-  if until_ok 60 settled; then
+  if until_ok 30 settled; then
     echo "ok: $name: $(seen_state | paste -sd ';' -)"
   else
     case_fail "$name: saw [$(seen_state | paste -sd ';' -)], expected [$(wanted_state | paste -sd ';' -)]"
   fi
-  until_ok 30 activate_demo || case_fail "$name: the demo window never got the focus"
-  xdotool key Escape
+  if kill -0 "$demo_pid" 2>/dev/null; then
+    until_ok 30 activate_demo || case_fail "$name: the demo window never got the focus"
+    xdotool key Escape
+  fi
   wait_exit 30
   [ "$demo_code" = 0 ] || case_fail "$name: exit code $demo_code ($(tail -3 "$demo_err"))"
   until_ok 30 restored ||

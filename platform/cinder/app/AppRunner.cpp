@@ -34,6 +34,17 @@ std::vector<DisplayModeInfo> displayModes(int display) {
     return modes;
 }
 
+std::vector<DisplayBounds> displaysBesides(int display) {
+    std::vector<DisplayBounds> others;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect b {};
+        if (i != display && SDL_GetDisplayBounds(i, &b) == 0)
+            others.push_back({b.x, b.y, b.w, b.h});
+    }
+    return others;
+}
+
 unsigned int heldButtons(Uint32 state) {
     unsigned int flags = 0;
     if (state & SDL_BUTTON_LMASK)
@@ -155,9 +166,13 @@ void WindowSession::open() {
         SDL_Rect output {0, 0, desktop.w, desktop.h};
         SDL_GetDisplayBounds(0, &output);
         const DisplayPlan plan = planFullScreen(w, h, displayModes(0));
+        // Display 0 is the one desktops start full-screen programs on (X11 lists the primary output
+        // first), wherever it lies; a mode it cannot take in its place is shown scaled too.
+        const bool switchable =
+            plan.switchMode && modeSwitchFitsScreen(w, h, {output.x, output.y, output.w, output.h}, displaysBesides(0));
         // Taken for switched until the window shows and the display says otherwise (show()).
         bool modeSwitched = false;
-        if (plan.switchMode && !Presentation::isScaledForced()) {
+        if (switchable && !Presentation::isScaledForced()) {
             // The display takes the mode when the window shows; until then the window is full
             // screen on the mode nearest W x H, so make it the planned one (32 bits per pixel where
             // offered). SDL switches the display the window's rectangle lies on, which with several
