@@ -31,10 +31,11 @@ struct DisplayBounds {
     int height;
 };
 
-// Whether `display` can take a W x H mode while `others` keep theirs. SDL's X11 back end first
-// resizes the X screen to W x H (refused while another output would stick out of it) and then puts
-// the output at its old place with the new mode, which X refuses where it sticks out of the screen;
-// the output is then left switched off. The screen is taken as no larger than the outputs need.
+// Whether `display` can take a W x H mode while `others` keep theirs. SDL's X11 back end switches
+// the output off, resizes the X screen to W x H (refused while another output would stick out of
+// it) and switches the output on again at its old place with the new mode; X refuses that last step
+// where the output would stick out of the screen, and the output may be left switched off. The
+// screen is taken as no larger than the outputs need.
 bool modeSwitchFitsScreen(int width, int height, const DisplayBounds& display,
                           const std::vector<DisplayBounds>& others);
 
