@@ -106,6 +106,44 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase {"no_modes_known", 640, 480, {}, false, -1}, PlanCase {"zero_size", 0, 0, {{0, 0, 4, 0}}, false, -1}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+struct FitCase {
+    const char* name;
+    friend void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+    int w, h;
+    cinder::app::DisplayBounds display;
+    std::vector<cinder::app::DisplayBounds> others;
+    bool fits;
+};
+
+class ModeSwitchFit : public testing::TestWithParam<FitCase> {};
+
+TEST_P(ModeSwitchFit, KeepsTheOutputOnTheScreen) {
+    const FitCase& c = GetParam();
+    EXPECT_EQ(cinder::app::modeSwitchFitsScreen(c.w, c.h, c.display, c.others), c.fits);
+}
+
+// A 1920 x 1080 output at 0,0 and a 1280 x 720 one right of it; either may be the one switched.
+constexpr cinder::app::DisplayBounds kLeft {0, 0, 1920, 1080};
+constexpr cinder::app::DisplayBounds kRight {1920, 0, 1280, 720};
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ModeSwitchFit,
+    testing::Values(
+        // One output: the screen simply takes the mode's size.
+        FitCase {"alone_smaller", 800, 600, kLeft, {}, true},
+        FitCase {"alone_larger", 2560, 1600, kLeft, {}, true},
+        FitCase {"left_smaller", 800, 600, kLeft, {kRight}, true},
+        FitCase {"left_taller_than_the_screen", 1920, 1200, kLeft, {kRight}, false},
+        FitCase {"left_wide_enough_to_hold_the_other", 3840, 2160, kLeft, {kRight}, true},
+        FitCase {"right_smaller", 800, 600, kRight, {kLeft}, true},
+        FitCase {"right_taller_within_the_screen", 1024, 768, kRight, {kLeft}, true},
+        // The screen shrinks to the mode, which holds the other output, and the right one falls off.
+        FitCase {"right_as_large_as_the_other", 1920, 1080, kRight, {kLeft}, false},
+        FitCase {"right_wider_than_the_screen", 1366, 768, kRight, {kLeft}, false},
+        FitCase {"below_another", 800, 600, {0, 1080, 1280, 720}, {kLeft}, true},
+        FitCase {"below_another_too_tall", 1280, 1024, {0, 1080, 1280, 720}, {kLeft}, false}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 struct SamplesCase {
     const char* name;
     // Named in test listings by its name alone (the default prints the vector's address).

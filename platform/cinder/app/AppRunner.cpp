@@ -34,6 +34,17 @@ std::vector<DisplayModeInfo> displayModes(int display) {
     return modes;
 }
 
+std::vector<DisplayBounds> displaysBesides(int display) {
+    std::vector<DisplayBounds> others;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect b {};
+        if (i != display && SDL_GetDisplayBounds(i, &b) == 0)
+            others.push_back({b.x, b.y, b.w, b.h});
+    }
+    return others;
+}
+
 unsigned int heldButtons(Uint32 state) {
     unsigned int flags = 0;
     if (state & SDL_BUTTON_LMASK)
@@ -155,19 +166,27 @@ void WindowSession::open() {
         SDL_Rect output {0, 0, desktop.w, desktop.h};
         SDL_GetDisplayBounds(0, &output);
         const DisplayPlan plan = planFullScreen(w, h, displayModes(0));
+        // Display 0 is the one desktops start full-screen programs on (X11 lists the primary output
+        // first), wherever it lies; a mode it cannot take in its place is shown scaled too.
+        const bool switchable =
+            plan.switchMode && modeSwitchFitsScreen(w, h, {output.x, output.y, output.w, output.h}, displaysBesides(0));
         // Taken for switched until the window shows and the display says otherwise (show()).
         bool modeSwitched = false;
-        if (plan.switchMode && !Presentation::isScaledForced()) {
+        if (switchable && !Presentation::isScaledForced()) {
             // The display takes the mode when the window shows; until then the window is full
             // screen on the mode nearest W x H, so make it the planned one (32 bits per pixel where
-            // offered).
-            createWindow(0, 0, w, h, SDL_WINDOW_FULLSCREEN);
-            SDL_DisplayMode planned {};
-            if (SDL_GetDisplayMode(0, plan.modeIndex, &planned) == 0)
-                SDL_SetWindowDisplayMode(mWindow, &planned);
-            mModeWidth = w;
-            mModeHeight = h;
-            modeSwitched = true;
+            // offered). SDL switches the display the window's rectangle lies on, which with several
+            // outputs need not be the planned one: the window starts at the planned display's origin,
+            // and where SDL still counts it to another display, the picture is shown scaled instead.
+            createWindow(output.x, output.y, w, h, SDL_WINDOW_FULLSCREEN);
+            if (SDL_GetWindowDisplayIndex(mWindow) == 0) {
+                SDL_DisplayMode planned {};
+                if (SDL_GetDisplayMode(0, plan.modeIndex, &planned) == 0)
+                    SDL_SetWindowDisplayMode(mWindow, &planned);
+                mModeWidth = w;
+                mModeHeight = h;
+                modeSwitched = true;
+            }
         }
         const auto gl = std::dynamic_pointer_cast<RendererGl>(mApp.getRenderer());
         int pictureSamples = mWindow ? (gl ? gl->getSamples() : 0) : -1;
@@ -251,11 +270,22 @@ void WindowSession::discardWindow() {
 void WindowSession::show() {
     SDL_ShowWindow(mWindow);
     // Some servers announce a mode and then refuse it, so check what the display really took.
+    // The mode is asked of display 0, the one desktops start full-screen programs on (X11's primary
+    // output): a window that SDL switched another display for counts as refused too.
     if (mModeWidth > 0) {
         SDL_DisplayMode current {};
-        SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(mWindow), &current);
-        if (current.w != mModeWidth || current.h != mModeHeight) {
-            // Refused: cover the output as it is and show the picture scaled.
+        SDL_GetCurrentDisplayMode(0, &current);
+        const bool elsewhere = SDL_GetWindowDisplayIndex(mWindow) != 0;
+        if (elsewhere || current.w != mModeWidth || current.h != mModeHeight) {
+            // Refused: cover display 0 as it is and show the picture scaled. A window on another
+            // display first gives that display its mode back and moves over.
+            if (elsewhere) {
+                SDL_SetWindowFullscreen(mWindow, 0);
+                SDL_Rect output {};
+                SDL_GetDisplayBounds(0, &output);
+                SDL_SetWindowPosition(mWindow, output.x, output.y);
+                SDL_SetWindowSize(mWindow, output.w, output.h);
+            }
             SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
             mPresentation.takeModeAsRefused();
         }
