@@ -14,11 +14,8 @@
 #include <FL/x.H>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <functional>
 #include <map>
 #include <memory>
@@ -66,16 +63,9 @@ bool openDisplay() {
 // Windows draws "MS Shell Dlg" at 96 dots per inch; Helvetica is FLTK's nearest sans serif.
 int fontPixels(int points) { return points > 0 ? (points * 96 + 36) / 72 : 11; }
 
-// Desktops group windows, and find a program's icon, by the window class; like the platform's
-// taskbar, which groups by executable, it is the executable's own name, instance and class alike.
-std::string windowClass() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string name = n > 0 ? std::string(path, std::size_t(n)) : std::string(program_invocation_short_name);
-    if (const auto slash = name.rfind('/'); slash != std::string::npos)
-        name.erase(0, slash + 1);
-    return name.empty() ? std::string("dialog") : name;
-}
+// Desktops group windows, and find a program's icon, by the window class: the program's, instance
+// and class alike, the same for its dialogs and its other windows.
+std::string windowClass() { return PROGRAM_WINDOW_CLASS; }
 
 // In the platform's dialogs only the left button presses a button or ticks a check box; the
 // others are taken here so that FLTK neither presses nor focuses the control.

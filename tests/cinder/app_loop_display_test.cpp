@@ -222,7 +222,7 @@ TEST_F(KitLoop, FullScreenAtTheDisplaySizeRunsHooksInOrderUntilEscape) {
     EXPECT_TRUE(contextAtSetup);
     EXPECT_TRUE(flags & SDL_WINDOW_FULLSCREEN) << "the display offers 640x480: a real mode switch";
     EXPECT_EQ(title, "kit probe");
-    EXPECT_EQ(wmClass, "launch title/launch title") << "desktops group windows by the program's name";
+    EXPECT_EQ(wmClass, PROGRAM_WINDOW_CLASS "/" PROGRAM_WINDOW_CLASS) << "desktops group windows by the program's name";
     // The key arrived in the fourth pass; that pass still ran its frame, then the loop ended.
     EXPECT_EQ(probe.log, (std::vector<std::string> {"prepareSettings", "setup 640x480", "resize 640x480", "update",
                                                     "draw", "update", "draw", "update", "draw", "keyDown 27", "update",

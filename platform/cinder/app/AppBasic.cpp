@@ -3,8 +3,6 @@
 
 #include <malloc.h>
 
-#include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -57,10 +55,6 @@ void AppBasic::executeLaunch(AppBasic* app, RendererRef renderer, const char* ti
     keepFreedMemory();
     const std::string launchTitle = title ? title : "";
     AppRunner::launchSignal() = 0;
-    std::string& windowClass = AppRunner::windowClass();
-    windowClass = launchTitle;
-    std::transform(windowClass.begin(), windowClass.end(), windowClass.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
     app->mRenderer = std::move(renderer);
     app->mArgs = commandLineArgs();
     app->mSettings.setTitle(launchTitle);

@@ -206,7 +206,6 @@ void WindowSession::open() {
             gl->setSamples(pictureSamples);
         mPresentation.start(mWindow, w, h, modeSwitched, pictureSamples);
     }
-    setXWindowClass(mWindow, AppRunner::windowClass());
     SDL_GL_MakeCurrent(mWindow, mContext);
     // The loop paces itself; a swap that also waited for the vertical blank would add its own wait
     // to the loop's and drop frames.
@@ -360,6 +359,10 @@ void VideoScope::open() {
     // window must not be minimised (which gives the display mode back) when the focus moves.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL names its windows' class (X11's WM_CLASS, Wayland's app_id) from these, read when the
+    // video system starts; otherwise from the executable's file name.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", PROGRAM_WINDOW_CLASS, 1);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", PROGRAM_WINDOW_CLASS, 1);
     XErrorTrap::installBeforeVideo();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const char* display = SDL_getenv("DISPLAY");
@@ -383,11 +386,6 @@ std::function<void(AppBasic&)>& AppRunner::frameObserver() {
 int& AppRunner::launchSignal() {
     static int signal = 0;
     return signal;
-}
-
-std::string& AppRunner::windowClass() {
-    static std::string name;
-    return name;
 }
 
 AppBasic::LaunchHandler& AppRunner::launchHandler() {

@@ -42,8 +42,6 @@ struct AppRunner {
     static AppBasic::LaunchHandler& launchHandler();
     // The signal that ended the last run (0: none), for the launch's clean-up.
     static int& launchSignal();
-    // The class name of the launch's window: the launch title in lower case.
-    static std::string& windowClass();
 
     // The application's kit fields, for the window session.
     static void setWindow(App& app, SDL_Window* window, void* context) {

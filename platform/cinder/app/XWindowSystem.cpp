@@ -1,5 +1,5 @@
-// What the kit asks of X11 itself: the window's class, the pointer's position, and X errors that
-// end the run.
+// What the kit asks of X11 itself: the pointer's position, a window that another client destroyed,
+// and X errors that end the run.
 #include "XWindowSystem.h"
 
 #include <SDL.h>
@@ -86,16 +86,6 @@ extern "C" __attribute__((visibility("default"))) Status XGetGeometry(Display* d
     *x = *y = 0;
     *width = *height = *border = *depth = 0;
     return real(display, drawable, root, x, y, width, height, border, depth);
-}
-
-void setXWindowClass(SDL_Window* window, const std::string& name) {
-    const auto [display, xWindow] = xWindowOf(window);
-    if (!display)
-        return;
-    std::vector<char> both(name.begin(), name.end());
-    both.push_back('\0');
-    XClassHint hint {both.data(), both.data()};
-    XSetClassHint(display, xWindow, &hint);
 }
 
 void syncPointerPosition(SDL_Window* window) {

@@ -1,5 +1,5 @@
-// What the kit asks of X11 itself, where SDL has no call for it: the window's class, the pointer's
-// real position, and X errors that end the run instead of the process.
+// What the kit asks of X11 itself, where SDL has no call for it: the pointer's real position, a
+// window that another client destroyed, and X errors that end the run instead of the process.
 #pragma once
 
 #include <string>
@@ -7,11 +7,6 @@
 struct SDL_Window;
 
 namespace cinder::app {
-
-// Names the window's class (WM_CLASS instance and class), by which desktops group a program's
-// windows under its icon. Does nothing unless the window is an X11 one; call it before the window
-// is shown, when window managers read it.
-void setXWindowClass(SDL_Window* window, const std::string& name);
 
 // Destroys the window and waits for the X server's answers, so that an error it raises (another
 // client destroyed the window first) reaches XErrorTrap rather than the handler SDL puts back when
