@@ -15,6 +15,7 @@
 #include "DisplayPlan.h"
 #include "FramePacer.h"
 #include "KeyTranslate.h"
+#include "LoopSwitches.h"
 #include "Presentation.h"
 #include "QuitSignals.h"
 #include "XWindowSystem.h"
@@ -439,17 +440,13 @@ void AppRunner::windowChanged(AppBasic& app, const SDL_WindowEvent& event) {
 }
 
 void AppRunner::run(AppBasic& app, VideoScope& video) {
+    const LoopSwitches switches = loopSwitches();
     WindowSession session(app, video);
     session.open();
 
-    const float frameRate = app.mSettings.getFrameRate();
-    // Two switches for the test that measures the loop's sleep between frames: a slower pace
-    // (SUNMAZE_LOOP_FRAME_RATE), so that a slow build's frames leave time to sleep through, and a
-    // loop that never sleeps (SUNMAZE_LOOP_NEVER_WAITS) to compare with, frames paced the same.
-    const char* testRate = SDL_getenv("SUNMAZE_LOOP_FRAME_RATE");
-    const double pace = testRate ? SDL_atof(testRate) : double(frameRate);
+    const double pace = switches.frameRate > 0.0 ? switches.frameRate : double(app.mSettings.getFrameRate());
     FramePacer pacer(pace > 0.0 ? 1.0 / pace : 0.0);
-    const bool neverWait = SDL_getenv("SUNMAZE_LOOP_NEVER_WAITS") != nullptr;
+    const bool neverWait = switches.neverWait;
 
     app.setup();
     session.sendResize();
