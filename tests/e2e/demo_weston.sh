@@ -47,10 +47,11 @@ launcher_has_focus() {
     return 1
 }
 
-# Weston's x11 back end turns X pointer motion into relative motion (the new X position less the
-# last one it saw), and weston draws its pointer into its output over any window, starting at the
-# output's corner, while Xvfb's pointer starts at the screen's middle: a move to where the X pointer
-# already is moves nothing. A sweep from one corner of the display to the opposite one takes
+# Weston draws its pointer into its output, over any window. Its x11 back end takes the X pointer's
+# place only when the pointer enters its window, and turns later X motion into relative motion (the
+# new X position less the last one it saw); a weston that missed that entry keeps its pointer at
+# the output's corner, on a bar, and a move of the X pointer to where it already is (Xvfb starts it
+# in the middle) moves nothing. A sweep from one corner of the display to the opposite one takes
 # weston's pointer, wherever it was, to that far corner (it stops at the output's edges); from
 # there the way back to the middle, which the picture covers at every size, is known.
 pointer_to_middle() {
