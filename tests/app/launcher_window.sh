@@ -9,29 +9,28 @@ failures=0
 out="$(mktemp)"
 pictures="$(mktemp -d)"
 trap 'rm -rf "$out" "$pictures"' EXIT
+. "$(dirname "$0")/../lib.sh"
 
 open_launcher() {
   "$probe" >"$out" 2>&1 &
   pid=$!
-  wid="$(timeout 20 xdotool search --sync --name "^${title}\$" | head -1)"
+  wid="$(timeout "$(time_left 20)" xdotool search --sync --name "^${title}\$" | head -1)"
   if [ -z "$wid" ]; then
     echo "FAIL: no window titled \"$title\""; kill "$pid" 2>/dev/null; return 1
   fi
   # Keys go to the window that has the focus: wait until the window manager has mapped the
-  # launcher and made it the active window (asking again, since a request made while the window
-  # was still being managed can be dropped). The limit is only a safety net.
-  local shown=0
-  for _ in $(seq 1 300); do
-    xwininfo -id "$wid" 2>/dev/null | grep -q "Map State: IsViewable" && { shown=1; break; }
-    sleep 0.1
-  done
-  [ $shown -eq 1 ] || { echo "FAIL: the launcher window never showed"; kill "$pid" 2>/dev/null; return 1; }
-  for _ in $(seq 1 300); do
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ] && return 0
-    xdotool windowactivate "$wid" >/dev/null 2>&1
-    sleep 0.1
-  done
-  echo "FAIL: the launcher window never got the focus"; kill "$pid" 2>/dev/null; return 1
+  # launcher and made it the active window.
+  wait_for 30 viewable || { echo "FAIL: the launcher window never showed"; kill "$pid" 2>/dev/null; return 1; }
+  wait_for 30 active ||
+    { echo "FAIL: the launcher window never got the focus (active: $(xdotool getactivewindow 2>&1))"; kill "$pid" 2>/dev/null; return 1; }
+}
+viewable() { xwininfo -id "$wid" 2>/dev/null | grep -q "Map State: IsViewable"; }
+# Asks again when the window is not active yet: a request made while the window was still being
+# managed can be dropped.
+active() {
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ] && return 0
+  xdotool windowactivate "$wid" >/dev/null 2>&1
+  return 1
 }
 
 # Positions in the dialog's client area, from the template's dialog units and the base units the
@@ -61,35 +60,35 @@ check_failed() { echo "  $*"; case_failed=1; }
 # mark <ok|cancel>: that push button alone carries the default mark, a black frame.
 expect_mark() {
   local other=ok a b; [ "$1" = ok ] && other=cancel
-  for _ in $(seq 1 30); do
-    shoot now
-    a=$(intensity now $(button_top "$1")); b=$(intensity now $(button_top "$other"))
-    [ "$a" -lt 80 ] && [ "$b" -gt 160 ] && return
-    sleep 0.1
-  done
-  check_failed "the default mark is not on $1 alone (top edges: $1 $a, $other $b)"
+  wait_for 10 marked "$1" "$other" ||
+    check_failed "the default mark is not on $1 alone (top edges: $1 $a, $other $b; picture kept as $(keep_file "$pictures/now.png" "mark-$1.png"))"
+}
+marked() { # sets a and b, the top edges' intensities, for expect_mark's message
+  shoot now
+  a=$(intensity now $(button_top "$1")); b=$(intensity now $(button_top "$2"))
+  [ "$a" -lt 80 ] && [ "$b" -gt 160 ]
 }
 
 # focusmark: the list's area now differs from the picture taken by "listshot", nothing else in
 # it having changed.
 expect_list_changed() {
   units
-  local area="$(px 196)x$(py 181)+$(px 7)+$(py 7)" diff
+  area="$(px 196)x$(py 181)+$(px 7)+$(py 7)"
   convert "$pictures/reference.png" -crop "$area" +repage "$pictures/before.png"
-  for _ in $(seq 1 30); do
-    shoot now
-    convert "$pictures/now.png" -crop "$area" +repage "$pictures/after.png"
-    diff=$(compare -metric AE "$pictures/before.png" "$pictures/after.png" null: 2>&1)
-    [ "${diff%% *}" != 0 ] && return
-    sleep 0.1
-  done
-  check_failed "the focused list shows no focus mark"
+  wait_for 10 list_changed ||
+    check_failed "the focused list shows no focus mark (pictures kept as $(keep_file "$pictures/before.png" list-before.png) and $(keep_file "$pictures/after.png" list-after.png))"
+}
+list_changed() {
+  shoot now
+  convert "$pictures/now.png" -crop "$area" +repage "$pictures/after.png"
+  local diff; diff=$(compare -metric AE "$pictures/before.png" "$pictures/after.png" null: 2>&1)
+  [ "${diff%% *}" != 0 ]
 }
 
+ended() { ! kill -0 "$pid" 2>/dev/null; }
 finish() { # finish <case> <expected output>
   local name="$1" expected="$2" rc
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then
+  if ! wait_for 10 ended; then
     echo "FAIL: $name: the launcher is still open"; kill "$pid"; wait "$pid" 2>/dev/null
     failures=$((failures + 1)); return
   fi

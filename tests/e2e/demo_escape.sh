@@ -12,7 +12,7 @@ size=$(window_size "$demo_wid")
 xdotool search --name '^Sunmaze$' >/dev/null 2>&1 && fail "a window shows the launch title"
 sleep 1
 kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before the key"
-xdotool windowactivate --sync "$demo_wid" 2>/dev/null || true
+wait_for 20 activate "$demo_wid" || fail "the demo window never got the focus"
 xdotool key "$key"
 wait_exit 20
 [ "$demo_code" = "0" ] || fail "exit code $demo_code after $key"

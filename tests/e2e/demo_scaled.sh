@@ -25,47 +25,18 @@ start_demo "$exe" "${keys[@]}" 2>"$work/stderr"
 size=$(window_size "$demo_wid")
 [ "$size" = "${sw}x${sh}" ] || fail "demo window is $size, expected the whole screen ${sw}x${sh}"
 # The kit's own account of what it made of the display, once it has drawn.
-for _ in $(seq 1 100); do
-    grep -q "^presentation: picture ${pw}x${ph} .* scaled" "$work/stderr" && break
-    sleep 0.1
-done
+presented() { grep -q "^presentation: picture ${pw}x${ph} .* scaled" "$work/stderr"; }
+wait_for 30 presented
 grep -q "^presentation: picture ${pw}x${ph} drawable ${sw}x${sh} scaled at ${rx},${ry} size ${rw}x${rh}\$" \
     "$work/stderr" || fail "presentation: $(grep presentation "$work/stderr" | tail -1), expected ${rw}x${rh} at ${rx},${ry}"
 # Every pixel outside the picture's rectangle is black; inside, the picture (the panel's grey at
 # least) is not. A slow machine may not have shown the first frames yet: look again until it has.
-screen_ok() {
-    import -window root "$work/screen.png" || return 1
-    convert "$work/screen.png" -depth 8 rgb:"$work/screen.rgb" || return 1
-    python3 - "$work/screen.rgb" "$sw" "$sh" "$rx" "$ry" "$rw" "$rh" "${KEEP_SCREENSHOT:-}" "$work/screen.png" \
-        >"$work/check.txt" 2>&1 <<'PY'
-import shutil, sys
-path, sw, sh, rx, ry, rw, rh = sys.argv[1], *map(int, sys.argv[2:8])
-keep, png = sys.argv[8], sys.argv[9]
-data = open(path, "rb").read()
-assert len(data) == sw * sh * 3, "screenshot size"
-lit_outside = lit_inside = 0
-for y in range(0, sh, 2):
-    row = y * sw * 3
-    for x in range(0, sw, 2):
-        k = row + x * 3
-        lit = data[k] + data[k + 1] + data[k + 2] > 12
-        if rx <= x < rx + rw and ry <= y < ry + rh:
-            lit_inside += lit
-        else:
-            lit_outside += lit
-if keep:
-    shutil.copy(png, keep)
-print(f"lit pixels: {lit_outside} outside the picture, {lit_inside} inside")
-if lit_outside:
-    sys.exit("the bars are not black")
-if lit_inside < (rw * rh // 4) // 20:
-    sys.exit("the picture is (almost) black")
-PY
-}
-wait_for 60 screen_ok || fail "screenshot check: $(cat "$work/check.txt")"
+wait_for 60 screen_shows_picture_only "$work" "$sw" "$sh" "$rx" "$ry" "$rw" "$rh" ||
+    fail "screenshot check: $(cat "$work/check.txt"); screenshot kept as $(keep_file "$work/screen.png" "scaled-${pw}x${ph}.png")"
+[ -n "${KEEP_SCREENSHOT:-}" ] && cp "$work/screen.png" "$KEEP_SCREENSHOT"
 cat "$work/check.txt"
 kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended early"
-xdotool windowactivate --sync "$demo_wid" 2>/dev/null || true
+wait_for 20 activate "$demo_wid" || fail "the demo window never got the focus"
 xdotool key Escape
 wait_exit 20
 [ "$demo_code" = "0" ] || fail "exit code $demo_code"

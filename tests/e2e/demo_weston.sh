@@ -6,30 +6,29 @@
 # Runs inside with-xvfb.sh; the X display's size is weston's output size.
 set -u
 exe="$1"; driver="$2"; shift 2
-LAUNCHER_TITLE="Sunmaze - burning flames / smoky cinders"
+. "$(dirname "$0")/demo_lib.sh"
 outer_display="$DISPLAY"
 read -r ow oh < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
 
 runtime="$(mktemp -d)"; chmod 700 "$runtime"
 export XDG_RUNTIME_DIR="$runtime"
 weston_pid=""; demo_pid=""
-# wait_for SECONDS COMMAND...: polls until the command succeeds; false on timeout.
-wait_for() {
-    local limit="$1"; shift
-    for _ in $(seq 1 $((limit * 10))); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
+weston_ended() { ! kill -0 "$weston_pid" 2>/dev/null; }
 # The demo goes before the compositor that its windows live in.
 cleanup() {
     if [ -n "$demo_pid" ]; then
         kill "$demo_pid" 2>/dev/null
-        wait_for 10 bash -c "! kill -0 $demo_pid 2>/dev/null" || kill -KILL "$demo_pid" 2>/dev/null
+        wait_for 10 demo_ended || kill -KILL "$demo_pid" 2>/dev/null
     fi
-    [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null
+    if [ -n "$weston_pid" ]; then
+        kill "$weston_pid" 2>/dev/null
+        wait_for 10 weston_ended || kill -KILL "$weston_pid" 2>/dev/null
+    fi
     wait 2>/dev/null
     rm -rf "$runtime"
 }
 trap cleanup EXIT
+# The clean-up ends the demo, and weston's last words say what it made of the failure.
 fail() { echo "FAIL: $*" >&2; [ -f "$runtime/weston.log" ] && tail -5 "$runtime/weston.log" >&2; exit 1; }
 
 weston --backend=x11-backend.so --xwayland --width="$ow" --height="$oh" --socket=wayland-sunmaze \
@@ -48,27 +47,15 @@ launcher_has_focus() {
     return 1
 }
 
-# True when every pixel of the output outside the picture's place (rx, ry, rw, rh) is black and
-# the picture is not; the figures go to check.txt.
-screen_shows_picture_only() {
-    DISPLAY="$outer_display" import -window root "$runtime/screen.png" 2>/dev/null || return 1
-    convert "$runtime/screen.png" -depth 8 rgb:"$runtime/screen.rgb" || return 1
-    python3 - "$runtime/screen.rgb" "$ow" "$oh" "$rx" "$ry" "$rw" "$rh" >"$runtime/check.txt" <<'PY'
-import sys
-path, sw, sh, rx, ry, rw, rh = sys.argv[1], *map(int, sys.argv[2:8])
-data = open(path, "rb").read()
-lit_outside = lit_inside = 0
-for y in range(0, sh, 2):
-    for x in range(0, sw, 2):
-        k = (y * sw + x) * 3
-        lit = data[k] + data[k + 1] + data[k + 2] > 12
-        if rx <= x < rx + rw and ry <= y < ry + rh:
-            lit_inside += lit
-        else:
-            lit_outside += lit
-print(f"lit pixels: {lit_outside} outside the picture, {lit_inside} inside")
-sys.exit(1 if lit_outside or lit_inside < (rw * rh // 4) // 20 else 0)
-PY
+# Weston draws its pointer into its output, over any window. Its x11 back end takes the X pointer's
+# place only when the pointer enters its window, and turns later X motion into relative motion (the
+# new X position less the last one it saw); a weston that missed that entry keeps its pointer at
+# the output's corner, on a bar, and a move of the X pointer to where it already is (Xvfb starts it
+# in the middle) moves nothing. A sweep from one corner of the display to the opposite one takes
+# weston's pointer, wherever it was, to that far corner (it stops at the output's edges); from
+# there the way back to the middle, which the picture covers at every size, is known.
+pointer_to_middle() {
+    DISPLAY="$outer_display" xdotool mousemove 0 0 mousemove $((ow - 1)) $((oh - 1)) mousemove $((ow / 2)) $((oh / 2))
 }
 
 for choice in "$@"; do
@@ -81,13 +68,13 @@ for choice in "$@"; do
 
     DISPLAY="$xwayland_display" SDL_VIDEODRIVER="$driver" SUNMAZE_PRESENTATION_REPORT=1 "$exe" 2>"$log" &
     demo_pid=$!
-    launcher=$(DISPLAY="$xwayland_display" timeout 30 xdotool search --sync --name "$LAUNCHER_TITLE" | head -1)
+    launcher=$(DISPLAY="$xwayland_display" timeout "$(time_left 20)" xdotool search --sync --name "$LAUNCHER_TITLE" | head -1)
     [ -n "$launcher" ] || fail "$driver $size: no launcher"
     keys=(Tab Tab)
     for _ in $(seq 0 "$row"); do keys+=(Down); done
     # Keys typed before the compositor has given the launcher the input focus are lost, and the
     # rest would start the demo with no line chosen: wait for the focus itself.
-    wait_for 30 launcher_has_focus "$launcher" || fail "$driver $size: the launcher never got the input focus"
+    wait_for 20 launcher_has_focus "$launcher" || fail "$driver $size: the launcher never got the input focus"
     DISPLAY="$xwayland_display" xdotool key --delay 80 "${keys[@]}" Return
     # The kit reports each new state of its presentation; the one to wait for covers the output.
     expected="presentation: picture ${pw}x${ph} drawable ${ow}x${oh} [a-z]* at ${rx},${ry} size ${rw}x${rh}"
@@ -96,20 +83,17 @@ for choice in "$@"; do
     kill -0 "$demo_pid" 2>/dev/null || fail "$driver $size: the demo ended early"
     last="$(grep presentation "$log" | tail -1)"
     [[ "$last" =~ ^${expected}$ ]] || fail "$driver $size: the presentation moved on: $last"
-    # Weston draws the pointer into its output, over whatever window lies below it, wherever it
-    # last saw it (the output's corner, on the bars, when it has seen no motion): put it in the
-    # middle of the output, which the picture covers at every size.
-    DISPLAY="$outer_display" xdotool mousemove $((ow / 2)) $((oh / 2))
     # Weston animates windows in and out (the launcher fades away); look at its output, as the X
-    # display shows it, until it has settled on the demo's picture alone.
-    wait_for 30 screen_shows_picture_only || {
-        cp "$runtime/screen.png" "${WESTON_SCREENSHOTS:-$runtime}/weston-$driver-$size.png" 2>/dev/null
-        fail "$driver $size: $(cat "$runtime/check.txt")"
-    }
+    # display shows it, until it has settled on the demo's picture alone (and on the pointer
+    # moved out of the bars).
+    pointer_to_middle
+    wait_for 40 screen_shows_picture_only "$runtime" "$ow" "$oh" "$rx" "$ry" "$rw" "$rh" ||
+        fail "$driver $size: $(cat "$runtime/check.txt"); screenshot kept as $(keep_file "$runtime/screen.png" "weston-$driver-$size.png")"
     cat "$runtime/check.txt"
-    cp "$runtime/screen.png" "${WESTON_SCREENSHOTS:-$runtime}/weston-$driver-$size.png" 2>/dev/null
+    [ -n "${WESTON_SCREENSHOTS:-}" ] && cp "$runtime/screen.png" "$WESTON_SCREENSHOTS/weston-$driver-$size.png"
     kill -TERM "$demo_pid"
-    wait "$demo_pid"; code=$?
+    wait_exit 20
+    code=$demo_code
     demo_pid=""
     # The normal shut-down, then the end by the signal itself, as a shell sees it.
     [ "$code" = 143 ] || fail "$driver $size: exit code $code after SIGTERM"

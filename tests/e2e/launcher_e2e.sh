@@ -12,25 +12,17 @@ log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# find_window <title> <seconds>: polls, because a search can die on a window that vanishes while
-# it walks the tree (the launcher closing as the demo opens).
-find_window() {
-  local tenths=$(( $2 * 5 )) id
-  for _ in $(seq 1 $tenths); do
-    id="$(xdotool search --name "^$1\$" 2>/dev/null | head -1)"
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
+. "$(dirname "$0")/../lib.sh"
 
-# wait_for <seconds> <check> <args...>: polls the check until it holds; false when it never does.
-# The limit is only a safety net: each step waits for the state it needs, not for a time.
-wait_for() {
-  local tenths=$(( $1 * 10 )); shift
-  for _ in $(seq 1 $tenths); do "$@" && return 0; sleep 0.1; done
-  return 1
+# find_window <title> <seconds>: prints the id of a window with that title once there is one;
+# false when none comes. Polls, because a search can die on a window that vanishes while it walks
+# the tree (the launcher closing as the demo opens).
+find_window() {
+  found=""
+  wait_for "$2" window_named "$1" && echo "$found"
 }
+window_named() { found="$(xdotool search --name "^$1\$" 2>/dev/null | head -1)"; [ -n "$found" ]; }
+
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 window_size() { xwininfo -id "$1" 2>/dev/null | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}'; }
 has_size() { [ "$(window_size "$1")" = "$2" ]; }
@@ -54,11 +46,10 @@ start() {
 }
 
 wait_exit() { # wait_exit <seconds>; sets rc (124 when still running, then killed)
-  local tenths=$(( $1 * 10 ))
-  for _ in $(seq 1 $tenths); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null; rc=124; return; fi
+  if ! wait_for "$1" ended; then kill "$pid"; wait "$pid" 2>/dev/null; rc=124; return; fi
   wait "$pid"; rc=$?
 }
+ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # Leaving: exit code 0 and no demo window, watched for from before the key until the end.
 leave() { # leave <name> <action...>
