@@ -16,14 +16,18 @@ start_demo "$exe"
 # The picture keeps changing: of successive screenshots, three in a row each differ from the one
 # before (a frozen loop leaves at most the change from the window's first frame).
 shot() { import -window root -depth 8 rgb:"$1" 2>/dev/null; }
-deadline=$((SECONDS + 30)); changes=0
+# changed_three_times: takes a screenshot; true once three in a row have each differed from the
+# one before.
+changed_three_times() {
+    shot "$work/next.rgb"
+    if cmp -s "$work/previous.rgb" "$work/next.rgb"; then changes=0; else changes=$((changes + 1)); fi
+    mv "$work/next.rgb" "$work/previous.rgb"
+    [ $changes -ge 3 ]
+}
+changes=0
 shot "$work/previous.rgb"
-while [ $changes -lt 3 ] && [ $SECONDS -lt $deadline ]; do
-  shot "$work/next.rgb"
-  if cmp -s "$work/previous.rgb" "$work/next.rgb"; then changes=0; else changes=$((changes + 1)); fi
-  mv "$work/next.rgb" "$work/previous.rgb"
-done
-[ $changes -ge 3 ] || fail "the picture stood still within 30 s with the loop's test switches in the environment"
+wait_for 30 changed_three_times ||
+    fail "the picture stood still within 30 s with the loop's test switches in the environment"
 xdotool key Escape
 wait_exit 30
 [ "$demo_code" = 0 ] || fail "exit status $demo_code after Escape: $(cat "$demo_err")"
