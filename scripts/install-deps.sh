@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs whichever of the packages in scripts/packages.txt are missing; quick when none is.
+# Installs whichever Debian packages of the given lists are missing; quick when none is:
+#   install-deps.sh [LIST...]   (lists in scripts/; by default packages.txt, what the demo needs)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-mapfile -t wanted < <(grep -v -e '^#' -e '^$' "$here/packages.txt")
+[ $# -gt 0 ] || set -- packages.txt
+wanted=()
+for list in "$@"; do
+  mapfile -t -O "${#wanted[@]}" wanted < <(grep -v -e '^#' -e '^$' "$here/$list")
+done
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,7 +4,7 @@
 # Arguments go to CTest (e.g. -R analysis).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" packages.txt packages-tests.txt
 bash "$root/scripts/build.sh" --dir "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSUNMAZE_SANITIZE=thread -DSUNMAZE_BENCHMARKS=OFF
+  -DSUNMAZE_SANITIZE=thread -DBUILD_TESTING=ON -DSUNMAZE_BENCHMARKS=OFF
 bash "$root/scripts/run-suite.sh" "$root/build-tsan" "$@"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# `cmake --install` puts the executable, a desktop entry and the icon in the hicolor theme, whose
-# pictures are the ones of the executable's icon group.
+# `cmake --install` puts the executable, a desktop entry, the icon in the hicolor theme, whose
+# pictures are the ones of the executable's icon group, and the embedded font's licence notice.
 #   resources_install.sh <build folder> <resources folder>
 set -euo pipefail
 build="$1"; res="$2"
@@ -12,6 +12,8 @@ for f in bin/sunmaze share/applications/sunmaze.desktop \
   [ -e "$prefix/$f" ] || { echo "missing: $f"; status=1; }
 done
 [ -x "$prefix/bin/sunmaze" ] || { echo "bin/sunmaze is not executable"; status=1; }
+cmp -s "$prefix/share/doc/sunmaze/Go-Regular.LICENSE" "$res/fonts/Go-Regular.LICENSE" ||
+  { echo "share/doc/sunmaze/Go-Regular.LICENSE is not the font's licence notice"; status=1; }
 desktop="$prefix/share/applications/sunmaze.desktop"
 for line in "[Desktop Entry]" "Type=Application" "Name=Sunmaze" "Exec=sunmaze" "Icon=sunmaze" "StartupWMClass=sunmaze"; do
   grep -qxF "$line" "$desktop" || { echo "desktop entry lacks: $line"; status=1; }
