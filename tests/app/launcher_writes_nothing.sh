@@ -24,7 +24,8 @@ ended_on_escape() {
   ! kill -0 "$pid" 2>/dev/null
 }
 
-HOME="$work/home" strace -f -qq -o "$work/trace" \
+# LeakSanitizer's end-of-run check cannot work under ptrace: a sanitizer build skips it here.
+HOME="$work/home" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -qq -o "$work/trace" \
   -e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,truncate "$sunmaze" &
 pid=$!
 wait_for 60 launcher_shown || fail "the launcher never showed"
