@@ -22,6 +22,8 @@ struct OutputState {
     EngineRef engine;
     std::vector<TrackRef> tracks;
     SDL_AudioDeviceID device = 0;
+    uint32_t preferredRate = 0;
+    uint16_t preferredChannels = 0;
     bool audioInitialised = false;
     std::thread pacer;
     std::atomic<bool> pacing {false};
@@ -56,7 +58,10 @@ void pullFromEngine(void* userdata, Uint8* stream, int bytes) {
 SDL_AudioDeviceID openDefaultDevice(OutputState& s, SDL_AudioSpec& obtained) {
     SDL_AudioSpec wanted {};
     SDL_AudioSpec deviceSpec {};
-    if (SDL_GetDefaultAudioInfo(nullptr, &deviceSpec, 0) == 0 && deviceSpec.freq > 0 && deviceSpec.channels > 0) {
+    if (s.preferredRate != 0) {
+        wanted.freq = int(s.preferredRate);
+        wanted.channels = uint8_t(s.preferredChannels);
+    } else if (SDL_GetDefaultAudioInfo(nullptr, &deviceSpec, 0) == 0 && deviceSpec.freq > 0 && deviceSpec.channels > 0) {
         wanted.freq = deviceSpec.freq;
         wanted.channels = deviceSpec.channels;
     } else {
@@ -127,6 +132,15 @@ void Output::setEngine(EngineRef engine) {
     std::lock_guard lock(s.mutex);
     if (!s.engine)
         s.engine = std::move(engine);
+}
+
+void Output::setPreferredFormat(uint32_t sampleRate, uint16_t channelCount) {
+    OutputState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.engine && sampleRate != 0 && channelCount != 0) {
+        s.preferredRate = sampleRate;
+        s.preferredChannels = channelCount;
+    }
 }
 
 TrackRef Output::addTrack(SourceRef source, bool autoplay) {
