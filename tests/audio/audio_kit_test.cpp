@@ -357,19 +357,25 @@ struct CutCase {
     std::vector<uint32_t> completed; // frame counts of the blocks completed, in order
 };
 
-TEST(AudioBlocks, PiecesGoIntoBlocksWholeAndLongOnesAreCutIntoAtLeastHalfBlocks) {
+TEST(AudioBlocks, PiecesGoIntoBlocksWholeAndLongOnesAreCutIntoAtLeastHalfBlocksOfEvenSize) {
+    // The analyser is sized from a block and takes only even sizes: an odd block gives its last
+    // frame to the next one.
     const CutCase cases[] = {
         {"pieces of 1000: two to a block", {1000, 1000, 1000, 1000, 1000, 1000, 1000}, {2000, 2000, 2000}},
-        {"pieces of 1251: one to a block", {1251, 1251, 1251}, {1251, 1251}},
+        {"pieces of 1251: one to a block, the odd frame carried", {1251, 1251, 1251, 1251, 1251}, {1250, 1252, 1250, 1252}},
         {"pieces of a whole block", {2500, 2500, 2500}, {2500, 2500}},
         {"two halves fill a block", {1250, 1250, 1250}, {2500}},
+        {"MPEG frames at 44.1 kHz after the gapless trim", {47, 1152, 1152, 1152, 1152, 1152}, {2350, 2304}},
+        {"MPEG frames at 48 kHz after the gapless trim", {51, 1254, 1254, 1253, 1254, 1253, 1254},
+         {1304, 1254, 1254, 1254, 1252}},
         {"MPEG frames at 96 kHz", {2508, 2508, 2508}, {1254, 1254, 1254, 1254, 1254}},
-        {"a short first frame, then 96 kHz frames", {102, 2508, 2508}, {1305, 1305, 1254}},
+        {"a short first frame, then 96 kHz frames", {102, 2508, 2508}, {1304, 1306, 1254}},
         {"pieces of 3000", {3000, 3000}, {1500, 1500, 1500}},
-        {"a piece of three blocks", {7501}, {1875, 1875, 1875}},
+        {"a piece of three blocks", {7501}, {1874, 1876, 1874}},
         {"a block under half is topped up from a long piece", {1200, 5016}, {2072, 2072}},
         {"a block over half is completed before a long piece", {2000, 2600}, {2000, 1300}},
         {"a full block is completed before a long piece", {1250, 1250, 2501}, {2500, 1250}},
+        {"a carried frame before whole blocks", {1, 2500, 2500}, {2500, 2500}},
     };
     for (const CutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -386,8 +392,10 @@ TEST(AudioBlocks, PiecesGoIntoBlocksWholeAndLongOnesAreCutIntoAtLeastHalfBlocks)
             frame += pieceFrames;
         }
         std::vector<uint32_t> sizes;
-        for (const PcmBuffer32fRef& block : completed)
+        for (const PcmBuffer32fRef& block : completed) {
             sizes.push_back(block->getSampleCount());
+            EXPECT_EQ(block->getSampleCount() % 2, 0u) << "block " << sizes.size();
+        }
         EXPECT_EQ(sizes, c.completed);
         // The blocks run on without a gap: each starts at the frame after the last one's end.
         uint64_t at = 0;
@@ -411,7 +419,7 @@ struct BlockCase {
 };
 
 TEST(AudioTrack, ABlockIsCompletedOnlyWhenTheNextPieceNoLongerFits) {
-    const BlockCase cases[] = {{1000, 3, 2000}, {1250, 3, 2500}, {1251, 2, 1251}, {2048, 2, 2048}, {2500, 2, 2500}};
+    const BlockCase cases[] = {{1000, 3, 2000}, {1250, 3, 2500}, {1251, 2, 1250}, {2048, 2, 2048}, {2500, 2, 2500}};
     for (const BlockCase& c : cases) {
         SCOPED_TRACE("pieces of " + std::to_string(c.pieceFrames));
         auto gate = std::make_shared<Gate>();
