@@ -301,21 +301,25 @@ TEST(AudioEngine, MixesStartedVoicesAndClipsTheSum) {
 
 TEST(AudioEngine, StoppedVoicesKeepTheirQueueAndFlushDropsIt) {
     auto engine = std::make_shared<Engine>(8000, 1);
-    int ends = 0;
-    auto voice = engine->createVoice([&] { ++ends; });
+    int played = 0;
+    auto voice = engine->createVoice([&] { ++played; });
     const std::vector<int16_t> buf(3, 111);
     voice->submit(buf.data(), 3);
     std::vector<int16_t> out(3, -1);
     engine->render(out.data(), 3);
     EXPECT_EQ(out, (std::vector<int16_t> {0, 0, 0}));
     EXPECT_EQ(voice->getQueuedCount(), 1u);
+    EXPECT_EQ(played, 0) << "a stopped voice plays nothing";
     voice->start();
     engine->render(out.data(), 2);
     EXPECT_EQ(out[0], 111);
+    EXPECT_EQ(played, 1) << "told after a render that played part of a buffer";
+    EXPECT_EQ(voice->getQueuedFrames(), 1u);
     voice->flush();
+    EXPECT_EQ(voice->getQueuedFrames(), 0u);
     engine->render(out.data(), 3);
     EXPECT_EQ(out, (std::vector<int16_t> {0, 0, 0}));
-    EXPECT_EQ(ends, 0) << "a flushed buffer never reports its end";
+    EXPECT_EQ(played, 1) << "a flushed buffer is never reported";
 }
 
 // --- Tracks -----------------------------------------------------------------------------------
@@ -510,14 +514,62 @@ TEST(AudioTrack, StopReturnsAfterTheFillThreadHasEndedAndDropsTheQueue) {
     track.enablePcmBuffering(true);
     track.play();
     EXPECT_TRUE(track.isPlaying());
-    // Nobody pulls the engine: the fill thread queues three buffers and waits for the engine.
-    ASSERT_TRUE(waitFor([&] { return track.getQueuedBufferCount() == Track::kBufferCount; }));
+    // Nobody pulls the engine: the fill thread queues its device periods and waits for the engine.
+    ASSERT_TRUE(waitFor([&] { return track.isWaitingForEngine(); }));
     EXPECT_TRUE(track.isFilling());
+    const uint64_t queued = (track.getQueueTargetFrames() + 999) / 1000 * 1000;
+    EXPECT_EQ(track.getQueuedFrameCount(), queued);
     track.stop();
     EXPECT_FALSE(track.isFilling());
     EXPECT_FALSE(track.isPlaying());
     EXPECT_EQ(track.getQueuedBufferCount(), 0u);
-    EXPECT_EQ(track.getDecodedFrameCount(), 3000u);
+    EXPECT_EQ(track.getQueuedFrameCount(), 0u);
+    EXPECT_EQ(track.getDecodedFrameCount(), queued);
+}
+
+// An MPEG frame is 209 frames at 8 kHz, 1,152 at 44.1 kHz and 4,180 at 192 kHz, while a device
+// pulls 1,024 or more at once: whatever the piece size, every pull finds its frames queued, and at
+// the end of the data the queue plays out before the track stops.
+TEST(AudioTrack, EveryPullFindsItsFramesQueuedWhateverThePieceSize) {
+    struct Case {
+        uint32_t pieceFrames;
+        uint32_t periodFrames;
+    };
+    for (const Case c : {Case {209, 1024}, Case {229, 1024}, Case {1152, 1024}, Case {4180, 1024}, Case {209, 4096},
+                         Case {1152, 441}}) {
+        SCOPED_TRACE("pieces of " + std::to_string(c.pieceFrames) + ", pulls of " + std::to_string(c.periodFrames));
+        const uint64_t total = 20 * uint64_t(c.periodFrames) + 77;
+        auto engine = std::make_shared<Engine>(44100, 2, c.periodFrames);
+        Track track(std::make_shared<NumberedSource>(c.pieceFrames, total), engine);
+        track.play();
+        std::vector<int16_t> played, pull(std::size_t(c.periodFrames) * 2);
+        uint32_t shortPulls = 0;
+        // Each pull waits until the fill thread has nothing to do but wait for the engine.
+        while (played.size() < total * 2) {
+            ASSERT_TRUE(waitFor([&] { return track.isWaitingForEngine() || !track.isFilling(); }));
+            // Only the data's last periods may hold less.
+            const uint64_t at = played.size() / 2;
+            if (at + 2 * uint64_t(c.periodFrames) <= total)
+                EXPECT_GE(track.getQueuedFrameCount(), 2 * uint64_t(c.periodFrames)) << "at frame " << at;
+            if (at + c.periodFrames <= total)
+                shortPulls += track.getQueuedFrameCount() < c.periodFrames;
+            engine->render(pull.data(), c.periodFrames);
+            played.insert(played.end(), pull.begin(), pull.end());
+            if (!track.isFilling())
+                break;
+        }
+        ASSERT_TRUE(waitFor([&] { return !track.isFilling(); }));
+        EXPECT_EQ(shortPulls, 0u);
+        EXPECT_FALSE(track.isPlaying()) << "the track stops by itself once its queue has played out";
+        // Every frame of the data, in order, with nothing between them and nothing left out.
+        ASSERT_GE(played.size(), total * 2);
+        uint64_t wrong = 0;
+        for (uint64_t f = 0; f < total; ++f)
+            for (uint16_t ch = 0; ch < 2; ++ch)
+                wrong += played[f * 2 + ch] != numbered(f, ch);
+        EXPECT_EQ(wrong, 0u);
+        track.stop();
+    }
 }
 
 TEST(AudioTrack, StopsByItselfAtTheEndOfTheData) {
