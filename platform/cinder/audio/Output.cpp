@@ -91,7 +91,9 @@ bool openDevice(OutputState& s) {
         if (s.device == 0)
             return false;
     }
-    s.engine = std::make_shared<Engine>(uint32_t(obtained.freq), uint16_t(obtained.channels));
+    // Tracks queue a few of the device's periods ahead, so the engine learns the size SDL pulls.
+    s.engine = std::make_shared<Engine>(uint32_t(obtained.freq), uint16_t(obtained.channels),
+                                        obtained.samples != 0 ? uint32_t(obtained.samples) : kDeviceFrames);
     s.pulled.store(s.engine.get());
     SDL_PauseAudioDevice(s.device, 0);
     return true;
@@ -99,7 +101,7 @@ bool openDevice(OutputState& s) {
 
 // Plays into nowhere at the engine's pace, so tracks still advance in real time.
 void startPacer(OutputState& s) {
-    s.engine = std::make_shared<Engine>(kFallbackRate, kFallbackChannels);
+    s.engine = std::make_shared<Engine>(kFallbackRate, kFallbackChannels, kDeviceFrames);
     s.pacing.store(true);
     s.pacer = std::thread([&s, engine = s.engine] {
         std::vector<int16_t> sink(std::size_t(kDeviceFrames) * engine->getChannelCount());
