@@ -132,9 +132,8 @@ Played runChild(uint32_t rate, uint16_t channels, const std::string& dir) {
     // The device's pace does not enter the measures (they count frames, not seconds): a steady
     // 50 ms between pulls leaves the fill thread time to run on a loaded machine at every rate.
     const std::string command = "SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=50 SDL_DISKAUDIOFILE='" + stem + ".raw' " +
-                                kRateVariable + "=" +
-                                std::to_string(rate) + " " + kChannelsVariable + "=" + std::to_string(channels) +
-                                " '" + self() + "' > '" + stem + ".txt' 2>&1";
+                                kRateVariable + "=" + std::to_string(rate) + " " + kChannelsVariable + "=" +
+                                std::to_string(channels) + " '" + self() + "' > '" + stem + ".txt' 2>&1";
     played.ran = std::system(command.c_str()) == 0;
     played.output = readText(stem + ".txt");
     const std::size_t at = played.output.find("rate ");
@@ -143,8 +142,8 @@ Played runChild(uint32_t rate, uint16_t channels, const std::string& dir) {
         std::string word;
         unsigned channelsRead = 0;
         int transforms = 0;
-        report >> word >> played.rate >> word >> channelsRead >> word >> played.firstBlockFrames >> word >> transforms >>
-            word >> played.blocks >> word >> played.oddBlocks;
+        report >> word >> played.rate >> word >> channelsRead >> word >> played.firstBlockFrames >> word >>
+            transforms >> word >> played.blocks >> word >> played.oddBlocks;
         played.channels = uint16_t(channelsRead);
         played.transforms = transforms != 0;
     }
@@ -170,7 +169,7 @@ std::vector<int16_t> decodeSoundtrack(uint32_t rate, uint16_t channels) {
 }
 
 struct Measure {
-    bool matched = false;     // every sound frame played is the soundtrack's next frame
+    bool matched = false;      // every sound frame played is the soundtrack's next frame
     uint64_t deviceFrames = 0; // from the first sound frame played to the last soundtrack frame played
     uint64_t trackFrames = 0;  // soundtrack frames played over that stretch
     uint64_t inserted = 0;     // silent frames over that stretch that the soundtrack does not have
@@ -266,8 +265,8 @@ TEST(SoundtrackOnDisk, PlaysWithoutSilenceInBetweenAndTheAnalyserTransformsAtEve
         EXPECT_GE(m.deviceFrames, uint64_t(c.rate)) << "less than a second of the soundtrack was played";
         EXPECT_LT(m.silenceShare(), 0.005) << m.inserted << " silent frames put in among " << m.deviceFrames;
         EXPECT_NEAR(m.pace() / referencePace, 1.0, 0.005) << "played soundtrack frames per device frame";
-        EXPECT_EQ(run.firstBlockFrames % 2, 0) << "the analyser is sized from the first block: "
-                                               << run.firstBlockFrames << " frames";
+        EXPECT_EQ(run.firstBlockFrames % 2, 0)
+            << "the analyser is sized from the first block: " << run.firstBlockFrames << " frames";
         EXPECT_TRUE(run.transforms) << "the analyser gave no spectrum after " << kBlocksAnalysed << " blocks";
         EXPECT_GE(run.blocks, kBlocksAnalysed);
         EXPECT_EQ(run.oddBlocks, 0) << "of " << run.blocks << " blocks, " << run.oddBlocks << " had an odd frame count";

@@ -44,8 +44,9 @@ void expectFirstBlockOfTheSoundtrack(Track& track, Engine& engine) {
         for (std::size_t i = 0; i < values && found; ++i)
             found = block->mData[i] == pcmSampleToFloat(expected[start + i]);
         // The soundtrack fades in from silence: the stretch compared must still hold sound.
-        sound = found && std::any_of(expected.begin() + std::ptrdiff_t(start),
-                                     expected.begin() + std::ptrdiff_t(start + values), [](int16_t v) { return v != 0; });
+        sound =
+            found && std::any_of(expected.begin() + std::ptrdiff_t(start),
+                                 expected.begin() + std::ptrdiff_t(start + values), [](int16_t v) { return v != 0; });
     }
     EXPECT_TRUE(found) << "the block is no stretch of the soundtrack's first " << ahead << " frames";
     EXPECT_TRUE(sound) << "the stretch compared must hold sound";

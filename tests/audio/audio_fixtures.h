@@ -179,7 +179,8 @@ class NumberedSource : public cinder::audio::Source {
 };
 
 // Plays the engine forward one chunk at a time whenever the track waits for the engine (its queue
-// is full, or its data has ended) or has stopped filling, until done() holds. Gives up (and fails) only if nothing moves for a long while.
+// is full, or its data has ended) or has stopped filling, until done() holds. Gives up (and fails) only if nothing
+// moves for a long while.
 inline bool pumpUntil(cinder::audio::Track& track, cinder::audio::Engine& engine, uint32_t chunkFrames,
                       const std::function<bool()>& done) {
     std::vector<int16_t> sink(std::size_t(chunkFrames) * engine.getChannelCount());

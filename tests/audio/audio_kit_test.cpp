@@ -366,11 +366,14 @@ TEST(AudioBlocks, PiecesGoIntoBlocksWholeAndLongOnesAreCutIntoAtLeastHalfBlocksO
     // frame to the next one.
     const CutCase cases[] = {
         {"pieces of 1000: two to a block", {1000, 1000, 1000, 1000, 1000, 1000, 1000}, {2000, 2000, 2000}},
-        {"pieces of 1251: one to a block, the odd frame carried", {1251, 1251, 1251, 1251, 1251}, {1250, 1252, 1250, 1252}},
+        {"pieces of 1251: one to a block, the odd frame carried",
+         {1251, 1251, 1251, 1251, 1251},
+         {1250, 1252, 1250, 1252}},
         {"pieces of a whole block", {2500, 2500, 2500}, {2500, 2500}},
         {"two halves fill a block", {1250, 1250, 1250}, {2500}},
         {"MPEG frames at 44.1 kHz after the gapless trim", {47, 1152, 1152, 1152, 1152, 1152}, {2350, 2304}},
-        {"MPEG frames at 48 kHz after the gapless trim", {51, 1254, 1254, 1253, 1254, 1253, 1254},
+        {"MPEG frames at 48 kHz after the gapless trim",
+         {51, 1254, 1254, 1253, 1254, 1253, 1254},
          {1304, 1254, 1254, 1254, 1252}},
         {"MPEG frames at 96 kHz", {2508, 2508, 2508}, {1254, 1254, 1254, 1254, 1254}},
         {"a short first frame, then 96 kHz frames", {102, 2508, 2508}, {1304, 1306, 1254}},

@@ -61,7 +61,8 @@ SDL_AudioDeviceID openDefaultDevice(OutputState& s, SDL_AudioSpec& obtained) {
     if (s.preferredRate != 0) {
         wanted.freq = int(s.preferredRate);
         wanted.channels = uint8_t(s.preferredChannels);
-    } else if (SDL_GetDefaultAudioInfo(nullptr, &deviceSpec, 0) == 0 && deviceSpec.freq > 0 && deviceSpec.channels > 0) {
+    } else if (SDL_GetDefaultAudioInfo(nullptr, &deviceSpec, 0) == 0 && deviceSpec.freq > 0 &&
+               deviceSpec.channels > 0) {
         wanted.freq = deviceSpec.freq;
         wanted.channels = deviceSpec.channels;
     } else {
