@@ -22,7 +22,7 @@ TEST(SoundtrackRestart, FailsCleanlyWithoutAPlayableResource130) {
     old->enablePcmBuffering(true);
     old->play();
     app.mTrack = old;
-    ASSERT_TRUE(waitFor([&] { return old->getQueuedBufferCount() == Track::kBufferCount; }));
+    ASSERT_TRUE(waitFor([&] { return old->isWaitingForEngine(); }));
 
     bool thrown = false;
     try {

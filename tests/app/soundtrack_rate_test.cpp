@@ -30,7 +30,7 @@ TEST(SoundtrackRestart, PlaysOnAnOutputFasterThanTheDecoderGoes) {
 
     // The first block seen: a stretch of the soundtrack's first frames at the output's rate (a
     // 441 Hz tone elsewhere in these tests shows that to be the rate the samples really have).
-    // The fill thread queues three pieces before the engine moves, and one long piece completes
+    // The fill thread queues several pieces before the engine moves, and one long piece completes
     // several blocks at once, so it may be any block of the first pieces.
     ASSERT_TRUE(pumpUntil(*app.mTrack, *engine, 1024, [&] { return app.mTrack->getPcmBuffer() != nullptr; }));
     const auto block = app.mTrack->getPcmBuffer()->getInterleavedData();
@@ -41,7 +41,8 @@ TEST(SoundtrackRestart, PlaysOnAnOutputFasterThanTheDecoderGoes) {
     auto loader = source->createLoader(kDeviceRate, kDeviceChannels);
     const uint32_t pieceFrames = loader->getMaxPieceFrames();
     std::vector<int16_t> expected, piece(std::size_t(pieceFrames) * kDeviceChannels);
-    while (expected.size() < std::size_t(pieceFrames) * (Track::kBufferCount + 1) * kDeviceChannels) {
+    const uint64_t ahead = app.mTrack->getQueueTargetFrames() + 2 * uint64_t(pieceFrames);
+    while (expected.size() < std::size_t(ahead) * kDeviceChannels) {
         const uint32_t n = loader->loadPiece(piece.data(), pieceFrames);
         ASSERT_GT(n, 0u);
         expected.insert(expected.end(), piece.begin(), piece.begin() + std::ptrdiff_t(n) * kDeviceChannels);

@@ -18,7 +18,10 @@ bool outputHolds(const TrackRef& track) {
     return std::find(tracks.begin(), tracks.end(), track) != tracks.end();
 }
 
-// The first completed block of a fresh track: the first frames of the soundtrack, as a block holds them.
+// The first block seen of a fresh track: a stretch of the soundtrack's first frames, as a block
+// holds them. The fill thread queues a few device periods before it waits for the engine, and a
+// pull of 4,096 frames earlier in the process made that several blocks, so it may be any block of
+// what is queued ahead.
 void expectFirstBlockOfTheSoundtrack(Track& track, Engine& engine) {
     ASSERT_TRUE(pumpUntil(track, engine, 1152, [&] { return track.getPcmBuffer() != nullptr; }));
     const auto block = track.getPcmBuffer()->getInterleavedData();
@@ -28,17 +31,25 @@ void expectFirstBlockOfTheSoundtrack(Track& track, Engine& engine) {
     auto loader = source->createLoader(44100, 2);
     std::vector<int16_t> expected;
     std::vector<int16_t> piece(std::size_t(loader->getMaxPieceFrames()) * 2);
-    while (expected.size() < std::size_t(block->mSampleCount) * 2) {
+    const uint64_t ahead = track.getQueueTargetFrames() + 2 * uint64_t(loader->getMaxPieceFrames());
+    while (expected.size() < std::size_t(ahead) * 2) {
         const uint32_t n = loader->loadPiece(piece.data(), loader->getMaxPieceFrames());
         ASSERT_GT(n, 0u);
         expected.insert(expected.end(), piece.begin(), piece.begin() + std::ptrdiff_t(n) * 2);
     }
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < std::size_t(block->mSampleCount) * 2; ++i)
-        differing += block->mData[i] != pcmSampleToFloat(expected[i]);
-    EXPECT_EQ(differing, 0u) << "the block does not start at the soundtrack's first frame";
-    // The soundtrack fades in from silence: the stretch compared must still hold sound.
-    EXPECT_NE(std::count(expected.begin(), expected.end(), int16_t(0)), std::ptrdiff_t(expected.size()));
+    const std::size_t values = std::size_t(block->mSampleCount) * 2;
+    bool found = false, sound = false;
+    for (std::size_t start = 0; !found && start + values <= expected.size(); start += 2) {
+        found = true;
+        for (std::size_t i = 0; i < values && found; ++i)
+            found = block->mData[i] == pcmSampleToFloat(expected[start + i]);
+        // The soundtrack fades in from silence: the stretch compared must still hold sound.
+        sound =
+            found && std::any_of(expected.begin() + std::ptrdiff_t(start),
+                                 expected.begin() + std::ptrdiff_t(start + values), [](int16_t v) { return v != 0; });
+    }
+    EXPECT_TRUE(found) << "the block is no stretch of the soundtrack's first " << ahead << " frames";
+    EXPECT_TRUE(sound) << "the stretch compared must hold sound";
 }
 
 } // namespace

@@ -178,8 +178,9 @@ class NumberedSource : public cinder::audio::Source {
     std::shared_ptr<Gate> mGate;
 };
 
-// Plays the engine forward one chunk at a time whenever the track has filled its three buffers,
-// until done() holds. Gives up (and fails) only if nothing moves for a long while.
+// Plays the engine forward one chunk at a time whenever the track waits for the engine (its queue
+// is full, or its data has ended) or has stopped filling, until done() holds. Gives up (and fails) only if nothing
+// moves for a long while.
 inline bool pumpUntil(cinder::audio::Track& track, cinder::audio::Engine& engine, uint32_t chunkFrames,
                       const std::function<bool()>& done) {
     std::vector<int16_t> sink(std::size_t(chunkFrames) * engine.getChannelCount());
@@ -187,7 +188,7 @@ inline bool pumpUntil(cinder::audio::Track& track, cinder::audio::Engine& engine
     while (!done()) {
         if (std::chrono::steady_clock::now() > giveUp)
             return false;
-        if (track.getQueuedBufferCount() >= cinder::audio::Track::kBufferCount || !track.isFilling())
+        if (track.isWaitingForEngine() || !track.isFilling())
             engine.render(sink.data(), chunkFrames);
         else
             std::this_thread::sleep_for(std::chrono::microseconds(200));

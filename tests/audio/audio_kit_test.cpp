@@ -301,21 +301,25 @@ TEST(AudioEngine, MixesStartedVoicesAndClipsTheSum) {
 
 TEST(AudioEngine, StoppedVoicesKeepTheirQueueAndFlushDropsIt) {
     auto engine = std::make_shared<Engine>(8000, 1);
-    int ends = 0;
-    auto voice = engine->createVoice([&] { ++ends; });
+    int played = 0;
+    auto voice = engine->createVoice([&] { ++played; });
     const std::vector<int16_t> buf(3, 111);
     voice->submit(buf.data(), 3);
     std::vector<int16_t> out(3, -1);
     engine->render(out.data(), 3);
     EXPECT_EQ(out, (std::vector<int16_t> {0, 0, 0}));
     EXPECT_EQ(voice->getQueuedCount(), 1u);
+    EXPECT_EQ(played, 0) << "a stopped voice plays nothing";
     voice->start();
     engine->render(out.data(), 2);
     EXPECT_EQ(out[0], 111);
+    EXPECT_EQ(played, 1) << "told after a render that played part of a buffer";
+    EXPECT_EQ(voice->getQueuedFrames(), 1u);
     voice->flush();
+    EXPECT_EQ(voice->getQueuedFrames(), 0u);
     engine->render(out.data(), 3);
     EXPECT_EQ(out, (std::vector<int16_t> {0, 0, 0}));
-    EXPECT_EQ(ends, 0) << "a flushed buffer never reports its end";
+    EXPECT_EQ(played, 1) << "a flushed buffer is never reported";
 }
 
 // --- Tracks -----------------------------------------------------------------------------------
@@ -357,19 +361,28 @@ struct CutCase {
     std::vector<uint32_t> completed; // frame counts of the blocks completed, in order
 };
 
-TEST(AudioBlocks, PiecesGoIntoBlocksWholeAndLongOnesAreCutIntoAtLeastHalfBlocks) {
+TEST(AudioBlocks, PiecesGoIntoBlocksWholeAndLongOnesAreCutIntoAtLeastHalfBlocksOfEvenSize) {
+    // The analyser is sized from a block and takes only even sizes: an odd block gives its last
+    // frame to the next one.
     const CutCase cases[] = {
         {"pieces of 1000: two to a block", {1000, 1000, 1000, 1000, 1000, 1000, 1000}, {2000, 2000, 2000}},
-        {"pieces of 1251: one to a block", {1251, 1251, 1251}, {1251, 1251}},
+        {"pieces of 1251: one to a block, the odd frame carried",
+         {1251, 1251, 1251, 1251, 1251},
+         {1250, 1252, 1250, 1252}},
         {"pieces of a whole block", {2500, 2500, 2500}, {2500, 2500}},
         {"two halves fill a block", {1250, 1250, 1250}, {2500}},
+        {"MPEG frames at 44.1 kHz after the gapless trim", {47, 1152, 1152, 1152, 1152, 1152}, {2350, 2304}},
+        {"MPEG frames at 48 kHz after the gapless trim",
+         {51, 1254, 1254, 1253, 1254, 1253, 1254},
+         {1304, 1254, 1254, 1254, 1252}},
         {"MPEG frames at 96 kHz", {2508, 2508, 2508}, {1254, 1254, 1254, 1254, 1254}},
-        {"a short first frame, then 96 kHz frames", {102, 2508, 2508}, {1305, 1305, 1254}},
+        {"a short first frame, then 96 kHz frames", {102, 2508, 2508}, {1304, 1306, 1254}},
         {"pieces of 3000", {3000, 3000}, {1500, 1500, 1500}},
-        {"a piece of three blocks", {7501}, {1875, 1875, 1875}},
+        {"a piece of three blocks", {7501}, {1874, 1876, 1874}},
         {"a block under half is topped up from a long piece", {1200, 5016}, {2072, 2072}},
         {"a block over half is completed before a long piece", {2000, 2600}, {2000, 1300}},
         {"a full block is completed before a long piece", {1250, 1250, 2501}, {2500, 1250}},
+        {"a carried frame before whole blocks", {1, 2500, 2500}, {2500, 2500}},
     };
     for (const CutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -386,8 +399,10 @@ TEST(AudioBlocks, PiecesGoIntoBlocksWholeAndLongOnesAreCutIntoAtLeastHalfBlocks)
             frame += pieceFrames;
         }
         std::vector<uint32_t> sizes;
-        for (const PcmBuffer32fRef& block : completed)
+        for (const PcmBuffer32fRef& block : completed) {
             sizes.push_back(block->getSampleCount());
+            EXPECT_EQ(block->getSampleCount() % 2, 0u) << "block " << sizes.size();
+        }
         EXPECT_EQ(sizes, c.completed);
         // The blocks run on without a gap: each starts at the frame after the last one's end.
         uint64_t at = 0;
@@ -411,7 +426,7 @@ struct BlockCase {
 };
 
 TEST(AudioTrack, ABlockIsCompletedOnlyWhenTheNextPieceNoLongerFits) {
-    const BlockCase cases[] = {{1000, 3, 2000}, {1250, 3, 2500}, {1251, 2, 1251}, {2048, 2, 2048}, {2500, 2, 2500}};
+    const BlockCase cases[] = {{1000, 3, 2000}, {1250, 3, 2500}, {1251, 2, 1250}, {2048, 2, 2048}, {2500, 2, 2500}};
     for (const BlockCase& c : cases) {
         SCOPED_TRACE("pieces of " + std::to_string(c.pieceFrames));
         auto gate = std::make_shared<Gate>();
@@ -502,14 +517,62 @@ TEST(AudioTrack, StopReturnsAfterTheFillThreadHasEndedAndDropsTheQueue) {
     track.enablePcmBuffering(true);
     track.play();
     EXPECT_TRUE(track.isPlaying());
-    // Nobody pulls the engine: the fill thread queues three buffers and waits for the engine.
-    ASSERT_TRUE(waitFor([&] { return track.getQueuedBufferCount() == Track::kBufferCount; }));
+    // Nobody pulls the engine: the fill thread queues its device periods and waits for the engine.
+    ASSERT_TRUE(waitFor([&] { return track.isWaitingForEngine(); }));
     EXPECT_TRUE(track.isFilling());
+    const uint64_t queued = (track.getQueueTargetFrames() + 999) / 1000 * 1000;
+    EXPECT_EQ(track.getQueuedFrameCount(), queued);
     track.stop();
     EXPECT_FALSE(track.isFilling());
     EXPECT_FALSE(track.isPlaying());
     EXPECT_EQ(track.getQueuedBufferCount(), 0u);
-    EXPECT_EQ(track.getDecodedFrameCount(), 3000u);
+    EXPECT_EQ(track.getQueuedFrameCount(), 0u);
+    EXPECT_EQ(track.getDecodedFrameCount(), queued);
+}
+
+// An MPEG frame is 209 frames at 8 kHz, 1,152 at 44.1 kHz and 4,180 at 192 kHz, while a device
+// pulls 1,024 or more at once: whatever the piece size, every pull finds its frames queued, and at
+// the end of the data the queue plays out before the track stops.
+TEST(AudioTrack, EveryPullFindsItsFramesQueuedWhateverThePieceSize) {
+    struct Case {
+        uint32_t pieceFrames;
+        uint32_t periodFrames;
+    };
+    for (const Case c : {Case {209, 1024}, Case {229, 1024}, Case {1152, 1024}, Case {4180, 1024}, Case {209, 4096},
+                         Case {1152, 441}}) {
+        SCOPED_TRACE("pieces of " + std::to_string(c.pieceFrames) + ", pulls of " + std::to_string(c.periodFrames));
+        const uint64_t total = 20 * uint64_t(c.periodFrames) + 77;
+        auto engine = std::make_shared<Engine>(44100, 2, c.periodFrames);
+        Track track(std::make_shared<NumberedSource>(c.pieceFrames, total), engine);
+        track.play();
+        std::vector<int16_t> played, pull(std::size_t(c.periodFrames) * 2);
+        uint32_t shortPulls = 0;
+        // Each pull waits until the fill thread has nothing to do but wait for the engine.
+        while (played.size() < total * 2) {
+            ASSERT_TRUE(waitFor([&] { return track.isWaitingForEngine() || !track.isFilling(); }));
+            // Only the data's last periods may hold less.
+            const uint64_t at = played.size() / 2;
+            if (at + 2 * uint64_t(c.periodFrames) <= total)
+                EXPECT_GE(track.getQueuedFrameCount(), 2 * uint64_t(c.periodFrames)) << "at frame " << at;
+            if (at + c.periodFrames <= total)
+                shortPulls += track.getQueuedFrameCount() < c.periodFrames;
+            engine->render(pull.data(), c.periodFrames);
+            played.insert(played.end(), pull.begin(), pull.end());
+            if (!track.isFilling())
+                break;
+        }
+        ASSERT_TRUE(waitFor([&] { return !track.isFilling(); }));
+        EXPECT_EQ(shortPulls, 0u);
+        EXPECT_FALSE(track.isPlaying()) << "the track stops by itself once its queue has played out";
+        // Every frame of the data, in order, with nothing between them and nothing left out.
+        ASSERT_GE(played.size(), total * 2);
+        uint64_t wrong = 0;
+        for (uint64_t f = 0; f < total; ++f)
+            for (uint16_t ch = 0; ch < 2; ++ch)
+                wrong += played[f * 2 + ch] != numbered(f, ch);
+        EXPECT_EQ(wrong, 0u);
+        track.stop();
+    }
 }
 
 TEST(AudioTrack, StopsByItselfAtTheEndOfTheData) {

@@ -22,6 +22,8 @@ struct OutputState {
     EngineRef engine;
     std::vector<TrackRef> tracks;
     SDL_AudioDeviceID device = 0;
+    uint32_t preferredRate = 0;
+    uint16_t preferredChannels = 0;
     bool audioInitialised = false;
     std::thread pacer;
     std::atomic<bool> pacing {false};
@@ -56,7 +58,11 @@ void pullFromEngine(void* userdata, Uint8* stream, int bytes) {
 SDL_AudioDeviceID openDefaultDevice(OutputState& s, SDL_AudioSpec& obtained) {
     SDL_AudioSpec wanted {};
     SDL_AudioSpec deviceSpec {};
-    if (SDL_GetDefaultAudioInfo(nullptr, &deviceSpec, 0) == 0 && deviceSpec.freq > 0 && deviceSpec.channels > 0) {
+    if (s.preferredRate != 0) {
+        wanted.freq = int(s.preferredRate);
+        wanted.channels = uint8_t(s.preferredChannels);
+    } else if (SDL_GetDefaultAudioInfo(nullptr, &deviceSpec, 0) == 0 && deviceSpec.freq > 0 &&
+               deviceSpec.channels > 0) {
         wanted.freq = deviceSpec.freq;
         wanted.channels = deviceSpec.channels;
     } else {
@@ -86,7 +92,9 @@ bool openDevice(OutputState& s) {
         if (s.device == 0)
             return false;
     }
-    s.engine = std::make_shared<Engine>(uint32_t(obtained.freq), uint16_t(obtained.channels));
+    // Tracks queue a few of the device's periods ahead, so the engine learns the size SDL pulls.
+    s.engine = std::make_shared<Engine>(uint32_t(obtained.freq), uint16_t(obtained.channels),
+                                        obtained.samples != 0 ? uint32_t(obtained.samples) : kDeviceFrames);
     s.pulled.store(s.engine.get());
     SDL_PauseAudioDevice(s.device, 0);
     return true;
@@ -94,7 +102,7 @@ bool openDevice(OutputState& s) {
 
 // Plays into nowhere at the engine's pace, so tracks still advance in real time.
 void startPacer(OutputState& s) {
-    s.engine = std::make_shared<Engine>(kFallbackRate, kFallbackChannels);
+    s.engine = std::make_shared<Engine>(kFallbackRate, kFallbackChannels, kDeviceFrames);
     s.pacing.store(true);
     s.pacer = std::thread([&s, engine = s.engine] {
         std::vector<int16_t> sink(std::size_t(kDeviceFrames) * engine->getChannelCount());
@@ -127,6 +135,15 @@ void Output::setEngine(EngineRef engine) {
     std::lock_guard lock(s.mutex);
     if (!s.engine)
         s.engine = std::move(engine);
+}
+
+void Output::setPreferredFormat(uint32_t sampleRate, uint16_t channelCount) {
+    OutputState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.engine && sampleRate != 0 && channelCount != 0) {
+        s.preferredRate = sampleRate;
+        s.preferredChannels = channelCount;
+    }
 }
 
 TrackRef Output::addTrack(SourceRef source, bool autoplay) {

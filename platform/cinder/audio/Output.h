@@ -27,6 +27,9 @@ class Output {
 
     // Test hook: before first use, an engine that nobody pulls but the test; no device is opened.
     static void setEngine(EngineRef engine);
+    // Test hook: before first use, the rate and channel count asked of the device in place of the
+    // default device's own; the device may still answer with others.
+    static void setPreferredFormat(uint32_t sampleRate, uint16_t channelCount);
 };
 
 } // namespace cinder::audio

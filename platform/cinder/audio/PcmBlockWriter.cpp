@@ -2,7 +2,12 @@
 // A piece longer than a block is cut into nearly equal parts of at least half a block each, so
 // that high output rates (an MPEG frame is 2,508 frames at 96 kHz) do not leave completed blocks
 // of a few frames between full ones. A block left under half full takes the start of the piece.
+// Blocks are completed with an even frame count, since the analyser is sized from a block and a
+// real transform takes only even sizes: an odd last frame opens the next block instead. MPEG
+// frames are even (1,152 at 44.1 kHz), but the gapless trim leaves the first one odd (47 frames).
 #include "audio/PcmBlockWriter.h"
+
+#include <algorithm>
 
 namespace cinder::audio {
 
@@ -26,15 +31,31 @@ void PcmBlockWriter::append(const int16_t* samples, uint32_t frames) {
 }
 
 void PcmBlockWriter::appendWhole(const int16_t* samples, uint32_t frames) {
-    if (!mCurrent || mCurrent->getSampleCount() + frames > kBlockFrames) {
-        if (mCurrent)
-            mCompleted(std::move(mCurrent));
-        mCurrent = std::make_shared<PcmBuffer32f>(kBlockFrames, mChannelCount);
-    }
+    // A block holding no more than a carried frame is filled rather than completed, so that no
+    // completed block is left empty.
+    if (!mCurrent || (mCurrent->getSampleCount() + frames > kBlockFrames && mCurrent->getSampleCount() > 1))
+        beginBlock();
+    // Only a carried frame can leave a piece short of room: the piece's last frames go on.
+    const uint32_t taken = std::min(frames, kBlockFrames - mCurrent->getSampleCount());
     float* to = mCurrent->end();
-    for (std::size_t i = 0; i < std::size_t(frames) * mChannelCount; ++i)
+    for (std::size_t i = 0; i < std::size_t(taken) * mChannelCount; ++i)
         to[i] = pcmSampleToFloat(samples[i]);
-    mCurrent->advance(frames);
+    mCurrent->advance(taken);
+    if (taken < frames)
+        appendWhole(samples + std::size_t(taken) * mChannelCount, frames - taken);
+}
+
+void PcmBlockWriter::beginBlock() {
+    auto next = std::make_shared<PcmBuffer32f>(kBlockFrames, mChannelCount);
+    if (mCurrent) {
+        const uint32_t count = mCurrent->getSampleCount();
+        if (count % 2 != 0) {
+            next->appendInterleavedData(mCurrent->end() - mChannelCount, 1);
+            mCurrent->truncate(count - 1);
+        }
+        mCompleted(std::move(mCurrent));
+    }
+    mCurrent = std::move(next);
 }
 
 } // namespace cinder::audio

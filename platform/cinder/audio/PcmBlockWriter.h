@@ -1,4 +1,5 @@
-// Cuts decoded 16-bit pieces into blocks of float samples and hands on each block it completes.
+// Cuts decoded 16-bit pieces into blocks of float samples and hands on each block it completes;
+// every completed block holds an even number of frames.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,8 @@ class PcmBlockWriter {
   private:
     // Into the current block, which is completed first when the frames do not fit.
     void appendWhole(const int16_t* samples, uint32_t frames);
+    // Completes the current block, if any, with an even frame count, and starts the next one.
+    void beginBlock();
 
     uint16_t mChannelCount;
     std::function<void(PcmBuffer32fRef)> mCompleted;

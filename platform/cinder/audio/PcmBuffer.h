@@ -48,6 +48,8 @@ class PcmBufferT {
     // Writable room for the next frames; commit them with advance().
     T* end() { return mData->mData + std::size_t(mData->mSampleCount) * mChannelCount; }
     void advance(uint32_t frameCount) { mData->mSampleCount = std::min(mMaxFrames, mData->mSampleCount + frameCount); }
+    // Gives up the frames past frameCount; only for a block that nobody else reads yet.
+    void truncate(uint32_t frameCount) { mData->mSampleCount = std::min(mData->mSampleCount, frameCount); }
 
   private:
     uint32_t mMaxFrames;

@@ -1,6 +1,10 @@
-// The fill thread keeps at most three buffers queued on the voice. It waits for the engine's
-// buffer-end signal in a loop rather than once: a signal left over from a buffer that ended while
-// it was decoding would otherwise let it overwrite a buffer that is still queued.
+// The fill thread keeps the voice's queue a few device periods ahead, counted in frames rather than
+// in pieces: a piece is one MPEG frame, which at 8 kHz is a fifth of what a device pulls at once.
+// The voice starts once the queue first covers its target, so that the first pulls find it full,
+// and at the end of the data what is queued plays out before the track stops. The engine signals
+// after every render that played the voice, not only at buffer ends, since one piece can hold more
+// than the target (4,180 frames at 192 kHz). The fill thread waits for the signal in a loop: a
+// signal left over from a render while it was decoding would otherwise let it run past the target.
 #include "audio/Track.h"
 
 #include <algorithm>
@@ -15,9 +19,7 @@ Track::Track(SourceRef source, EngineRef engine) : mSource(std::move(source)), m
     mLoader = mSource->createLoader(mEngine->getSampleRate(), mEngine->getChannelCount());
     const uint32_t named = mLoader->getMaxPieceFrames();
     mPieceFrames = named != 0 ? named : kDefaultPieceFrames;
-    for (auto& buffer : mBuffers)
-        buffer.assign(std::size_t(mPieceFrames) * mEngine->getChannelCount(), 0);
-    mVoice = mEngine->createVoice([this] { bufferEnded(); });
+    mVoice = mEngine->createVoice([this] { signalFillThread(); });
     mBlockWriter = std::make_unique<PcmBlockWriter>(mEngine->getChannelCount(), [this](PcmBuffer32fRef block) {
         std::lock_guard lock(mPcmBufferMutex);
         mPcmBuffer = std::move(block);
@@ -39,7 +41,6 @@ void Track::play() {
     mIsPlaying.store(true);
     mFilling.store(true);
     mFillThread = std::thread(&Track::fill, this);
-    mVoice->start();
 }
 
 void Track::stop() {
@@ -47,9 +48,11 @@ void Track::stop() {
     bool playing = true;
     if (mVoice && mIsPlaying.compare_exchange_strong(playing, false)) {
         mVoice->stop();
-        bufferEnded();
+        signalFillThread();
         if (mFillThread.joinable())
             mFillThread.join();
+        // The fill thread may have started the voice after it was stopped above.
+        mVoice->stop();
         mVoice->flush();
         return;
     }
@@ -65,19 +68,43 @@ PcmBuffer32fRef Track::getPcmBuffer() {
 
 uint32_t Track::getQueuedBufferCount() const { return mVoice ? mVoice->getQueuedCount() : 0; }
 
-void Track::bufferEnded() {
+uint64_t Track::getQueuedFrameCount() const { return mVoice ? mVoice->getQueuedFrames() : 0; }
+
+uint64_t Track::getQueueTargetFrames() const {
+    // Read on every check: a device that pulls more than it said raises the engine's period.
+    return mEngine ? uint64_t(kPeriodsAhead) * mEngine->getPeriodFrames() : 0;
+}
+
+void Track::signalFillThread() {
     {
         std::lock_guard lock(mEventMutex);
         mEventSet = true;
+        mWaitingForEngine.store(false);
     }
     mEventCondition.notify_one();
 }
 
-void Track::waitForBufferEnd() {
-    while (mIsPlaying.load() && mVoice->getQueuedCount() >= kBufferCount) {
+void Track::waitForEngine(bool untilPlayedOut) {
+    auto queuedEnough = [&] {
+        const uint64_t queued = mVoice->getQueuedFrames();
+        return untilPlayedOut ? queued > 0 : queued >= getQueueTargetFrames();
+    };
+    while (mIsPlaying.load() && queuedEnough()) {
         std::unique_lock lock(mEventMutex);
+        // Cleared by the signal itself, so that whoever pulls sees at once that the queue moved.
+        if (!mEventSet)
+            mWaitingForEngine.store(true);
         mEventCondition.wait(lock, [this] { return mEventSet; });
         mEventSet = false;
+    }
+}
+
+void Track::reclaimPlayedBuffers() {
+    // The voice plays its queue in order, so the buffers it no longer holds are the oldest.
+    const uint32_t queued = mVoice->getQueuedCount();
+    while (mQueuedBuffers.size() > queued) {
+        mFreeBuffers.push_back(std::move(mQueuedBuffers.front()));
+        mQueuedBuffers.pop_front();
     }
 }
 
@@ -86,28 +113,44 @@ void Track::haltVoice() {
     if (!mIsPlaying.compare_exchange_strong(playing, false))
         return;
     mVoice->stop();
-    bufferEnded();
+    signalFillThread();
     mVoice->flush();
 }
 
 void Track::fill() {
-    uint32_t index = 0;
+    bool started = false;
     try {
         for (;;) {
-            waitForBufferEnd();
+            if (mVoice->getQueuedFrames() >= getQueueTargetFrames()) {
+                if (!started && mIsPlaying.load()) {
+                    mVoice->start();
+                    started = true;
+                }
+                waitForEngine(false);
+            }
             if (!mIsPlaying.load())
                 break;
-            std::vector<int16_t>& buffer = mBuffers[index];
+            reclaimPlayedBuffers();
+            if (mFreeBuffers.empty())
+                mFreeBuffers.emplace_back(std::size_t(mPieceFrames) * mEngine->getChannelCount());
+            std::vector<int16_t> buffer = std::move(mFreeBuffers.back());
+            mFreeBuffers.pop_back();
             const uint32_t frames = mLoader->loadPiece(buffer.data(), mPieceFrames);
             if (frames == 0) {
+                mFreeBuffers.push_back(std::move(buffer));
+                if (!started && mIsPlaying.load())
+                    mVoice->start();
+                waitForEngine(true);
                 haltVoice();
                 break;
             }
-            mVoice->submit(buffer.data(), frames);
+            // The array moves with the vector, so the frames handed to the voice stay where they are.
+            mQueuedBuffers.push_back(std::move(buffer));
+            const int16_t* queued = mQueuedBuffers.back().data();
+            mVoice->submit(queued, frames);
             if (mIsPcmBuffering.load())
-                mBlockWriter->append(buffer.data(), frames);
+                mBlockWriter->append(queued, frames);
             mDecodedFrames.fetch_add(frames);
-            index = (index + 1) % kBufferCount;
         }
     } catch (...) {
         // A decoder that fails mid-stream ends the track like the end of its data.

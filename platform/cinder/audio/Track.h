@@ -2,10 +2,10 @@
 // and optionally cuts what it decodes into blocks of float samples for analysis.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -20,7 +20,9 @@ namespace cinder::audio {
 
 class Track {
   public:
-    static constexpr uint32_t kBufferCount = 3;
+    // Device periods the fill thread keeps queued: a pull takes one, and the fill thread has the
+    // time of the others to queue the next.
+    static constexpr uint32_t kPeriodsAhead = 3;
     static constexpr uint32_t kDefaultPieceFrames = 2048;
     static constexpr uint32_t kPcmBlockFrames = PcmBlockWriter::kBlockFrames;
 
@@ -43,7 +45,13 @@ class Track {
 
     // Whether the fill thread is still at work (it may end a moment after the playing flag drops).
     bool isFilling() const { return mFilling.load(); }
+    // Whether the fill thread waits for the engine to play: the queue is full, or the data ended
+    // and what is queued plays out.
+    bool isWaitingForEngine() const { return mWaitingForEngine.load(); }
     uint32_t getQueuedBufferCount() const;
+    uint64_t getQueuedFrameCount() const;
+    // Frames the fill thread queues before it waits: kPeriodsAhead of the engine's periods.
+    uint64_t getQueueTargetFrames() const;
     // Frames decoded and queued so far, counted once a piece has also entered the blocks.
     uint64_t getDecodedFrameCount() const { return mDecodedFrames.load(); }
 
@@ -53,25 +61,31 @@ class Track {
 
   private:
     void fill();
-    void bufferEnded();
-    void waitForBufferEnd();
+    void signalFillThread();
+    // Waits for the engine to play while playing and the queue is at its target, or holds anything.
+    void waitForEngine(bool untilPlayedOut);
+    void reclaimPlayedBuffers();
     void haltVoice();
 
     SourceRef mSource;
     EngineRef mEngine;
     std::unique_ptr<Loader> mLoader;
     uint32_t mPieceFrames = 0;
-    std::array<std::vector<int16_t>, kBufferCount> mBuffers;
+    // The fill thread's alone: buffers on the voice's queue, oldest first, and buffers played out.
+    std::deque<std::vector<int16_t>> mQueuedBuffers;
+    std::vector<std::vector<int16_t>> mFreeBuffers;
     std::unique_ptr<Engine::Voice> mVoice;
 
     std::atomic<bool> mIsPlaying {false};
     std::atomic<bool> mIsPcmBuffering {false};
     std::atomic<bool> mFilling {false};
+    std::atomic<bool> mWaitingForEngine {false};
     std::atomic<uint64_t> mDecodedFrames {0};
     std::thread mFillThread;
     std::mutex mThreadMutex;
 
-    // Auto-reset event: set by the engine at each buffer end and by stop, cleared by a wait.
+    // Auto-reset event: set by the engine after each render that played the track and by stop,
+    // cleared by a wait.
     std::mutex mEventMutex;
     std::condition_variable mEventCondition;
     bool mEventSet = false;
