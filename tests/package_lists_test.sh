@@ -42,9 +42,12 @@ for p in "${demo[@]}"; do
   grep -qx "$p" < <(printf '%s\n' "${demo_owners[@]}") || fail "scripts/packages.txt lists $p, which the demo does not compile against"
 done
 
-# The tests' own objects, and the words of the tests' and scripts' files.
+# The packages of the headers the tests' own objects compile against, and of those the tests' and
+# benchmarks' sources name (a sanitizer build has no benchmarks).
 mapfile -t test_deps < <(find "$build/tests" "$build/bench" -name '*.o.d' 2>/dev/null)
-mapfile -t test_owners < <(owners $(headers "${test_deps[@]}"))
+mapfile -t test_owners < <(owners $(headers "${test_deps[@]}") $(
+  grep -rhoE '^#include <[^>]+>' "$src/tests" "$src/bench" | sed 's/^#include <//; s/>$//' | sort -u |
+    while read -r h; do [ -f "/usr/include/$h" ] && realpath "/usr/include/$h"; done))
 # Words outside comments: the code of scripts, and the string literals of C++ files (commands the
 # tests run), so that an English word in a comment does not pass for a command ("play" is sox's).
 words="$(find "$src/tests" "$src/scripts" "$src/bench" -type f \( -name '*.sh' -o -name '*.py' -o -name 'CMakeLists.txt' \
