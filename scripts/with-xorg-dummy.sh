@@ -6,8 +6,9 @@
 # primary; the command may rearrange them with xrandr. Each offers the same modes (the server's
 # default list and the given sizes). The command sees DISPLAY, software OpenGL and SDL's dummy
 # audio driver (unless already set).
-# Xorg runs as root here (as in CI); for anyone else the script exits with 77 (skipped). The dummy driver asks for no console, so no VT is opened or
-# switched; the configuration and the log live in a temporary folder, nothing under /etc.
+# Xorg runs as root here (as in CI); for anyone else the script exits with 77 (skipped). The dummy
+# driver asks for no console, so no VT is opened or switched; the configuration and the log live
+# in a temporary folder, nothing under /etc.
 set -euo pipefail
 IFS=, read -r -a sizes <<<"$1"; shift
 wm=0

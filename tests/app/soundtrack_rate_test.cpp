@@ -36,30 +36,10 @@ TEST(SoundtrackRestart, PlaysOnAnOutputFasterThanTheDecoderGoes) {
     const auto block = app.mTrack->getPcmBuffer()->getInterleavedData();
     EXPECT_EQ(block->mNumberChannels, kDeviceChannels);
     EXPECT_GE(block->mSampleCount, Track::kPcmBlockFrames / 2);
-    const SourceRef source = load(cinder::app::App::loadResource(130, "MP3"));
-    ASSERT_TRUE(source);
-    auto loader = source->createLoader(kDeviceRate, kDeviceChannels);
-    const uint32_t pieceFrames = loader->getMaxPieceFrames();
-    std::vector<int16_t> expected, piece(std::size_t(pieceFrames) * kDeviceChannels);
-    const uint64_t ahead = app.mTrack->getQueueTargetFrames() + 2 * uint64_t(pieceFrames);
-    while (expected.size() < std::size_t(ahead) * kDeviceChannels) {
-        const uint32_t n = loader->loadPiece(piece.data(), pieceFrames);
-        ASSERT_GT(n, 0u);
-        expected.insert(expected.end(), piece.begin(), piece.begin() + std::ptrdiff_t(n) * kDeviceChannels);
-    }
-    const std::size_t values = std::size_t(block->mSampleCount) * kDeviceChannels;
-    bool found = false;
-    bool sound = false;
-    for (std::size_t start = 0; !found && start + values <= expected.size(); start += kDeviceChannels) {
-        found = true;
-        for (std::size_t i = 0; i < values && found; ++i)
-            found = block->mData[i] == pcmSampleToFloat(expected[start + i]);
-        sound =
-            found && std::any_of(expected.begin() + std::ptrdiff_t(start),
-                                 expected.begin() + std::ptrdiff_t(start + values), [](int16_t v) { return v != 0; });
-    }
-    EXPECT_TRUE(found) << "the block is no stretch of the soundtrack's first pieces";
-    EXPECT_TRUE(sound) << "the stretch compared must hold sound";
+    const soundtracktest::SoundtrackStretch stretch = soundtracktest::findInSoundtrackStart(
+        *block, kDeviceRate, kDeviceChannels, app.mTrack->getQueueTargetFrames());
+    EXPECT_TRUE(stretch.found) << "the block is no stretch of the soundtrack's first pieces";
+    EXPECT_TRUE(stretch.sound) << "the stretch compared must hold sound";
 
     // It keeps playing at the device's pace: a second of the device's frames is a second of music.
     ASSERT_TRUE(

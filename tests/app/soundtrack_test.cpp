@@ -26,30 +26,9 @@ void expectFirstBlockOfTheSoundtrack(Track& track, Engine& engine) {
     ASSERT_TRUE(pumpUntil(track, engine, 1152, [&] { return track.getPcmBuffer() != nullptr; }));
     const auto block = track.getPcmBuffer()->getInterleavedData();
     ASSERT_GT(block->mSampleCount, 0u);
-    const SourceRef source = load(cinder::app::App::loadResource(130, "MP3"));
-    ASSERT_TRUE(source);
-    auto loader = source->createLoader(44100, 2);
-    std::vector<int16_t> expected;
-    std::vector<int16_t> piece(std::size_t(loader->getMaxPieceFrames()) * 2);
-    const uint64_t ahead = track.getQueueTargetFrames() + 2 * uint64_t(loader->getMaxPieceFrames());
-    while (expected.size() < std::size_t(ahead) * 2) {
-        const uint32_t n = loader->loadPiece(piece.data(), loader->getMaxPieceFrames());
-        ASSERT_GT(n, 0u);
-        expected.insert(expected.end(), piece.begin(), piece.begin() + std::ptrdiff_t(n) * 2);
-    }
-    const std::size_t values = std::size_t(block->mSampleCount) * 2;
-    bool found = false, sound = false;
-    for (std::size_t start = 0; !found && start + values <= expected.size(); start += 2) {
-        found = true;
-        for (std::size_t i = 0; i < values && found; ++i)
-            found = block->mData[i] == pcmSampleToFloat(expected[start + i]);
-        // The soundtrack fades in from silence: the stretch compared must still hold sound.
-        sound =
-            found && std::any_of(expected.begin() + std::ptrdiff_t(start),
-                                 expected.begin() + std::ptrdiff_t(start + values), [](int16_t v) { return v != 0; });
-    }
-    EXPECT_TRUE(found) << "the block is no stretch of the soundtrack's first " << ahead << " frames";
-    EXPECT_TRUE(sound) << "the stretch compared must hold sound";
+    const SoundtrackStretch stretch = findInSoundtrackStart(*block, 44100, 2, track.getQueueTargetFrames());
+    EXPECT_TRUE(stretch.found) << "the block is no stretch of the soundtrack's first frames";
+    EXPECT_TRUE(stretch.sound) << "the stretch compared must hold sound";
 }
 
 } // namespace

@@ -131,17 +131,24 @@ void destroyFromOtherConnection(Window xWindow, Destroyed how) {
     XCloseDisplay(other);
 }
 
+// Opens the kit's video scope on SDL's X11 driver; false when no display can be opened.
+bool openX11Video(VideoScope& video) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    try {
+        video.open();
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
 // The window is made and shown by SDL through the kit's video scope, destroyed by a second
 // connection, SDL reads what the server sent, the kit destroys its side and the video system quits.
 int destroyGoneWindow(const GoneCase& gone) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     {
         VideoScope video;
-        try {
-            video.open();
-        } catch (...) {
+        if (!openX11Video(video))
             return kNoVideo;
-        }
         SDL_Window* window = SDL_CreateWindow("gone", 0, 0, 320, 240, gone.windowFlags | SDL_WINDOW_HIDDEN);
         if (!window)
             return kNoWindow;
@@ -189,13 +196,9 @@ __attribute__((noinline)) void fillStackBelow() {
 // the server for the window's size, which fails, and must not take its size from whatever the
 // stack held.
 int drawIntoWindow(bool destroyedFirst) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     VideoScope video;
-    try {
-        video.open();
-    } catch (...) {
+    if (!openX11Video(video))
         return kNoVideo;
-    }
     SDL_Window* window = SDL_CreateWindow("gone", 0, 0, 320, 240, SDL_WINDOW_OPENGL);
     if (!window)
         return kNoWindow;
