@@ -34,7 +34,9 @@ wait "$pid"; status=$?; pid=""
 [ $status -eq 0 ] || fail "exit status $status after Escape"
 
 grep -q 'openat(' "$work/trace" || fail "strace saw no file opened: $(head -3 "$work/trace")"
-writes="$(grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|creat\(|mkdir|rename|unlink|truncate\(' "$work/trace" | grep -v '"/dev/')"
+# Devices are no files; ThreadSanitizer's runtime maps a scratch file of its own in /tmp.
+writes="$(grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|creat\(|mkdir|rename|unlink|truncate\(' "$work/trace" |
+          grep -v -e '"/dev/' -e '"/tmp/tsan\.rodata\.[0-9]*"')"
 [ -z "$writes" ] || fail "the run wrote files:
 $writes"
 echo "PASS: nothing written ($(grep -c 'open' "$work/trace") files opened, all for reading)"
