@@ -364,7 +364,7 @@ void VideoScope::open() {
     // video system starts; otherwise from the executable's file name.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", PROGRAM_WINDOW_CLASS, 1);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", PROGRAM_WINDOW_CLASS, 1);
-    XErrorTrap::installBeforeVideo();
+    XErrorTrap::install();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const char* display = SDL_getenv("DISPLAY");
         throw Exception(std::string("Cannot open the display") + (display ? std::string(" ") + display : "") + ": " +

@@ -146,15 +146,9 @@ void destroyWindowAndSync(SDL_Window* window) {
         XSync(display, False);
 }
 
-void XErrorTrap::installBeforeVideo() {
-    sState.store(kNone);
-    XSetErrorHandler(recordXError);
-}
-
 void XErrorTrap::install() {
     sState.store(kNone);
-    if (x11Running())
-        XSetErrorHandler(recordXError);
+    XSetErrorHandler(recordXError);
 }
 
 bool XErrorTrap::raised() { return sState.load() != kNone; }

@@ -34,13 +34,11 @@ void syncPointerPosition(SDL_Window* window);
 // SDL also puts back, when its video system quits, the handler it found when it started, and only
 // then closes its connections. Errors still unread on them (SDL's wake-up message sent to a window
 // that another client had destroyed) would reach Xlib's default handler, which prints and exits:
-// installBeforeVideo() makes the handler SDL finds, and puts back, this one.
+// installed before SDL starts, this is the handler SDL finds and puts back.
 struct XErrorTrap {
-    // Takes over X errors before the video system starts (whatever driver it will choose: only
-    // Xlib connections consult the handler). Forgets any earlier error.
-    static void installBeforeVideo();
-    // Takes over X errors when the video system runs on X11; SDL puts back the handler it found
-    // when the video system quits. Forgets any earlier error.
+    // Takes over X errors, whatever video driver runs (only Xlib connections consult the handler),
+    // and forgets any earlier error. Called before the video system starts, so that the handler
+    // SDL finds and puts back is this one, and again after, in place of SDL's own.
     static void install();
     static bool raised();
     // The first error in one line ("X error BadWindow (invalid Window parameter) in request

@@ -119,13 +119,16 @@ void Track::haltVoice() {
 
 void Track::fill() {
     bool started = false;
+    auto startVoiceOnce = [&] {
+        if (!started && mIsPlaying.load()) {
+            mVoice->start();
+            started = true;
+        }
+    };
     try {
         for (;;) {
             if (mVoice->getQueuedFrames() >= getQueueTargetFrames()) {
-                if (!started && mIsPlaying.load()) {
-                    mVoice->start();
-                    started = true;
-                }
+                startVoiceOnce();
                 waitForEngine(false);
             }
             if (!mIsPlaying.load())
@@ -138,8 +141,7 @@ void Track::fill() {
             const uint32_t frames = mLoader->loadPiece(buffer.data(), mPieceFrames);
             if (frames == 0) {
                 mFreeBuffers.push_back(std::move(buffer));
-                if (!started && mIsPlaying.load())
-                    mVoice->start();
+                startVoiceOnce();
                 waitForEngine(true);
                 haltVoice();
                 break;
