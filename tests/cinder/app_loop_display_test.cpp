@@ -24,6 +24,7 @@
 #include "Exception.h"
 #include "app/AppBasic.h"
 #include "app/Presentation.h"
+#include "x_window_fixture.h"
 
 using namespace cinder::app;
 
@@ -131,20 +132,6 @@ void pushKey(SDL_Keycode key, Uint16 mod) {
     e.key.keysym.mod = mod;
     e.key.state = SDL_PRESSED;
     SDL_PushEvent(&e);
-}
-
-// The X window behind the kit's SDL window.
-struct XWindowRef {
-    Display* display = nullptr;
-    Window window = 0;
-};
-
-XWindowRef xWindowOf(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return {};
-    return {info.info.x11.display, info.info.x11.window};
 }
 
 std::string mapState(SDL_Window* window) {
@@ -340,14 +327,12 @@ Rgb readRgb(int w, int h) {
 
 // The screen's pixels as the X server holds them, rows bottom-up like a GL read.
 Rgb screenUnder(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
     Rgb p;
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    Display* display = xWindowOf(window).display;
+    if (!display)
         return p;
     // The screen under the window, taken from the root: a window that is not viewable yet would be
     // an error to read, the root never is.
-    Display* display = info.info.x11.display;
     const int w = kDisplayW, h = kDisplayH;
     XSync(display, False);
     XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);

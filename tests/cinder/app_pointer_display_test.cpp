@@ -4,10 +4,6 @@
 // tells the program, so the pointer's position must be asked for.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +13,7 @@
 #include <vector>
 
 #include "app/AppBasic.h"
+#include "x_window_fixture.h"
 
 using namespace cinder::app;
 
@@ -54,12 +51,9 @@ struct Placement {
 };
 
 std::optional<Placement> settled(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    const auto [display, xWindow] = xWindowOf(window);
+    if (!display)
         return std::nullopt;
-    Display* display = info.info.x11.display;
-    const Window xWindow = info.info.x11.window;
     XSync(display, False);
     if (XEventsQueued(display, QueuedAlready) != 0)
         return std::nullopt;
@@ -219,11 +213,9 @@ TEST(KitPointerMove, ClickAfterTheWindowMovedUnderAStillPointerLandsUnderThePoin
                 return;
             // Moved from outside, as a window manager or the user moves it: SDL's own move would
             // take the new place as known and announce no move.
-            SDL_SysWMinfo info;
-            SDL_VERSION(&info.version);
-            if (!SDL_GetWindowWMInfo(window, &info) ||
-                !run("xdotool windowmove " + std::to_string(info.info.x11.window) + " " +
-                     std::to_string(before.x + 40) + " " + std::to_string(before.y + 30)))
+            const XWindowRef target = xWindowOf(window);
+            if (!target.display || !run("xdotool windowmove " + std::to_string(target.window) + " " +
+                                   std::to_string(before.x + 40) + " " + std::to_string(before.y + 30)))
                 return stop("xdotool windowmove failed");
             stage = Stage::WaitingForTheMove;
             return;

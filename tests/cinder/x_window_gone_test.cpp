@@ -20,11 +20,10 @@
 #include "app/XWindowSystem.h"
 
 // Xlib's macros (None, Bool...) clash with GoogleTest's names: its headers come last.
-#include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <SDL_opengl.h>
+#include <X11/Xatom.h>
+
+#include "x_window_fixture.h"
 
 namespace {
 
@@ -71,14 +70,6 @@ ChildOutcome runInChild(const std::function<int()>& body, std::chrono::seconds d
         waitpid(pid, &status, 0);
     }
     return outcome;
-}
-
-std::pair<Display*, Window> xWindowOf(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return {nullptr, 0};
-    return {info.info.x11.display, info.info.x11.window};
 }
 
 // What another client does to our window, and when.
