@@ -36,8 +36,8 @@ TEST(SoundtrackRestart, PlaysOnAnOutputFasterThanTheDecoderGoes) {
     const auto block = app.mTrack->getPcmBuffer()->getInterleavedData();
     EXPECT_EQ(block->mNumberChannels, kDeviceChannels);
     EXPECT_GE(block->mSampleCount, Track::kPcmBlockFrames / 2);
-    const soundtracktest::SoundtrackStretch stretch = soundtracktest::findInSoundtrackStart(
-        *block, kDeviceRate, kDeviceChannels, app.mTrack->getQueueTargetFrames());
+    const soundtracktest::SoundtrackStretch stretch =
+        soundtracktest::findInSoundtrackStart(*block, kDeviceRate, kDeviceChannels, app.mTrack->getQueueTargetFrames());
     EXPECT_TRUE(stretch.found) << "the block is no stretch of the soundtrack's first pieces";
     EXPECT_TRUE(stretch.sound) << "the stretch compared must hold sound";
 

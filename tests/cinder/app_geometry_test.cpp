@@ -130,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, ModeSwitchFit,
     testing::Values(
         // One output: the screen simply takes the mode's size.
-        FitCase {"alone_smaller", 800, 600, kLeft, {}, true},
-        FitCase {"alone_larger", 2560, 1600, kLeft, {}, true},
+        FitCase {"alone_smaller", 800, 600, kLeft, {}, true}, FitCase {"alone_larger", 2560, 1600, kLeft, {}, true},
         FitCase {"left_smaller", 800, 600, kLeft, {kRight}, true},
         FitCase {"left_taller_than_the_screen", 1920, 1200, kLeft, {kRight}, false},
         FitCase {"left_wide_enough_to_hold_the_other", 3840, 2160, kLeft, {kRight}, true},

@@ -93,7 +93,9 @@ struct PressApp : AppBasic {
         s->setFullScreen(fullScreen);
         s->setTitle("pointer probe");
     }
-    void mouseDown(MouseEvent e) override { presses.push_back(std::to_string(e.getX()) + "," + std::to_string(e.getY())); }
+    void mouseDown(MouseEvent e) override {
+        presses.push_back(std::to_string(e.getX()) + "," + std::to_string(e.getY()));
+    }
     void draw() override {}
 };
 
@@ -215,7 +217,7 @@ TEST(KitPointerMove, ClickAfterTheWindowMovedUnderAStillPointerLandsUnderThePoin
             // take the new place as known and announce no move.
             const XWindowRef target = xWindowOf(window);
             if (!target.display || !run("xdotool windowmove " + std::to_string(target.window) + " " +
-                                   std::to_string(before.x + 40) + " " + std::to_string(before.y + 30)))
+                                        std::to_string(before.x + 40) + " " + std::to_string(before.y + 30)))
                 return stop("xdotool windowmove failed");
             stage = Stage::WaitingForTheMove;
             return;
@@ -244,8 +246,8 @@ TEST(KitPointerMove, ClickAfterTheWindowMovedUnderAStillPointerLandsUnderThePoin
     const std::vector<std::string> expected {std::to_string(pointer.x - after.x) + "," +
                                              std::to_string(pointer.y - after.y)};
     EXPECT_EQ(presses, expected) << "the pointer is at " << pointer.x << "," << pointer.y
-                                 << " on the screen; the window moved from " << before.x << "," << before.y
-                                 << " to " << after.x << "," << after.y;
+                                 << " on the screen; the window moved from " << before.x << "," << before.y << " to "
+                                 << after.x << "," << after.y;
 }
 
 } // namespace

@@ -34,10 +34,10 @@ enum ChildStatus : int { kDone = 0, kNoVideo = 10, kNoWindow, kNotX11, kNoSecond
 
 struct ChildOutcome {
     bool ended = false;
-    int status = -1;     // exit status when it exited
-    int signal = 0;      // the signal that ended it, if one did
-    double seconds = 0;  // how long it ran, or how long it was given
-    long peakKiB = 0;    // the child's peak resident memory
+    int status = -1;    // exit status when it exited
+    int signal = 0;     // the signal that ended it, if one did
+    double seconds = 0; // how long it ran, or how long it was given
+    long peakKiB = 0;   // the child's peak resident memory
 };
 
 // Runs `body` in a child process and waits for it until `deadline`; a child still running then
@@ -222,14 +222,15 @@ TEST(XWindowGoneDrawing, FramesIntoTheGoneWindowTakeNoMoreMemoryThanIntoALiveOne
     const auto deadline = std::chrono::seconds(60);
     const ChildOutcome live = runInChild([] { return drawIntoWindow(false); }, deadline);
     const ChildOutcome gone = runInChild([] { return drawIntoWindow(true); }, deadline);
-    ASSERT_TRUE(live.ended && gone.ended) << "still drawing after " << live.seconds << " s (live window) and "
-                                          << gone.seconds << " s (gone window)";
+    ASSERT_TRUE(live.ended && gone.ended)
+        << "still drawing after " << live.seconds << " s (live window) and " << gone.seconds << " s (gone window)";
     EXPECT_EQ(live.signal, 0) << "the live window's child ended by signal " << live.signal;
     EXPECT_EQ(gone.signal, 0) << "the gone window's child ended by signal " << gone.signal;
     ASSERT_EQ(live.status, kDone) << "the live window's child exited with status " << live.status;
     EXPECT_EQ(gone.status, kDone) << "the gone window's child exited with status " << gone.status;
-    EXPECT_LT(gone.peakKiB, 2 * live.peakKiB) << "peak memory: " << gone.peakKiB << " KiB drawing into the gone window, "
-                                              << live.peakKiB << " KiB into the live one";
+    EXPECT_LT(gone.peakKiB, 2 * live.peakKiB)
+        << "peak memory: " << gone.peakKiB << " KiB drawing into the gone window, " << live.peakKiB
+        << " KiB into the live one";
 }
 
 class XWindowGone : public testing::TestWithParam<GoneCase> {};

@@ -47,10 +47,11 @@ TEST_P(SanitizerReportDeathTest, EndsTheProgramWithTheSanitizersStatus) {
     EXPECT_EXIT(report.fault(), testing::ExitedWithCode(86), report.report);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reports, SanitizerReportDeathTest,
-    testing::Values(ReportCase {"UndefinedBehaviour", "undefined", overflowASignedInt, "runtime error: signed integer overflow"},
-                    ReportCase {"UseAfterFree", "address", readFreedMemory, "AddressSanitizer: heap-use-after-free"}),
-    [](const testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reports, SanitizerReportDeathTest,
+                         testing::Values(ReportCase {"UndefinedBehaviour", "undefined", overflowASignedInt,
+                                                     "runtime error: signed integer overflow"},
+                                         ReportCase {"UseAfterFree", "address", readFreedMemory,
+                                                     "AddressSanitizer: heap-use-after-free"}),
+                         [](const testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
 
 } // namespace

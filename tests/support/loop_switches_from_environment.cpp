@@ -16,8 +16,8 @@ LoopSwitches loopSwitches() {
         char* end = nullptr;
         const double value = std::strtod(rate, &end);
         if (end == rate || *end != '\0' || !std::isfinite(value) || value < 0.1 || value > 1000.0)
-            throw std::invalid_argument(std::string("SUNMAZE_LOOP_FRAME_RATE must be 0.1 to 1000 frames a second, not ") +
-                                        rate);
+            throw std::invalid_argument(
+                std::string("SUNMAZE_LOOP_FRAME_RATE must be 0.1 to 1000 frames a second, not ") + rate);
         switches.frameRate = value;
     }
     switches.neverWait = std::getenv("SUNMAZE_LOOP_NEVER_WAITS") != nullptr;

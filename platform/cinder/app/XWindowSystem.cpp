@@ -4,9 +4,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <cstring>
@@ -75,12 +75,12 @@ std::string requestName(Display* display, int major, int minor) {
 // whatever its stack held for the size: gigabytes of buffers, seconds spent clearing them, now and
 // then a crash, before the kit could see the error and end the run. Here a failed request answers
 // a size of zero, which the renderer handles; a successful one is Xlib's own answer.
-extern "C" __attribute__((visibility("default"))) Status XGetGeometry(Display* display, Drawable drawable,
-                                                                      Window* root, int* x, int* y,
-                                                                      unsigned int* width, unsigned int* height,
-                                                                      unsigned int* border, unsigned int* depth) {
-    using Real = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned int*, unsigned int*, unsigned int*,
-                            unsigned int*);
+extern "C" __attribute__((visibility("default"))) Status XGetGeometry(Display* display, Drawable drawable, Window* root,
+                                                                      int* x, int* y, unsigned int* width,
+                                                                      unsigned int* height, unsigned int* border,
+                                                                      unsigned int* depth) {
+    using Real =
+        Status (*)(Display*, Drawable, Window*, int*, int*, unsigned int*, unsigned int*, unsigned int*, unsigned int*);
     static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "XGetGeometry"));
     *root = 0;
     *x = *y = 0;
